@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+
+#include "scenario/state.h"
+
+constexpr double VEL_STEP = 5.0;
+constexpr double ROLL_STEP = 2.0;
+constexpr double PITCH_GAIN = 5.0;
+constexpr double YAW_GAIN = 5.0;
+
+// Button and state numbers as the window system reports them.
+constexpr int BUTTON_LEFT = 0;
+constexpr int BUTTON_MIDDLE = 1;
+constexpr int BUTTON_RIGHT = 2;
+constexpr int BUTTON_DOWN = 0;
+constexpr int BUTTON_UP = 1;
+
+enum class KeyEffect { Redisplay, Quit };
+
+// Applies a key to the current aircraft, the selection or the camera; every
+// key but q asks for a frame.
+KeyEffect applyKey(SimState& s, unsigned char key);
+
+// Pause, resume and single step on button releases; a single step prints its
+// two-line hint to `out`.
+void applyMouseButton(SimState& s, int button, int state, FILE* out);
+
+// Sets yaw and pitch absolutely from the pointer position in the window; a
+// window of zero width or height leaves them as they are.
+void applyPointer(SimState& s, int x, int y);

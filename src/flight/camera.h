@@ -1,0 +1,20 @@
+#pragma once
+
+#include "scenario/state.h"
+
+// The three points gluLookAt takes.
+struct CameraView {
+    double eye[3];
+    double center[3];
+    double up[3];
+};
+
+// The view from the current aircraft: from the cockpit when cameraCorrente is
+// 0 or less, else cameraCorrente metres behind and above it, looking at it.
+// Updates eyeOffset and centerOffset. With no aircraft loaded the view is the
+// overview of the scenery instead.
+CameraView computeCameraView(SimState& s);
+
+// Looking straight down, north up, on the middle of the ocean and terrain
+// rectangles, from high enough to see them whole (within the far plane).
+CameraView overviewView(const SimState& s);

@@ -1,0 +1,85 @@
+#include "render/lists.h"
+
+#include <GL/gl.h>
+
+const Material terrainMaterials[BAND_COUNT] = {
+    {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
+    {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
+    {{0.4f, 1.0f, 0.3f, 1.0f}, {0.4f, 0.9f, 0.3f, 1.0f}, 40},
+    {{0.5f, 0.9f, 0.5f, 1.0f}, {0.5f, 0.9f, 0.5f, 1.0f}, 70},
+    {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
+};
+const Material oceanMaterial = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
+const Material naveMaterial = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
+
+void applyMaterial(const Material& material)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &material.shininess);
+}
+
+void emitVertices(const Triangle& triangle)
+{
+    for (const float* vertex : triangle.vertex)
+        glVertex3fv(vertex);
+}
+
+// Cells go in row order, as one triangle batch per run of cells of the same
+// band: a material change only where the band changes. Inside a batch every
+// other material call would set the value already in force, and on a software
+// renderer those redundant changes cost most of the frame.
+static void compileTerrain(const SimState& s)
+{
+    glNewList(LIST_TERRAIN, GL_COMPILE);
+    int batchBand = -1;
+    for (int i = 0; i < terrainCellsX(s); ++i) {
+        for (int j = 0; j < terrainCellsY(s); ++j) {
+            const TerrainCell cell = terrainCell(s, i, j);
+            if (cell.band != batchBand) {
+                if (batchBand >= 0)
+                    glEnd();
+                applyMaterial(terrainMaterials[cell.band]);
+                glBegin(GL_TRIANGLES);
+                batchBand = cell.band;
+            }
+            for (const Triangle& triangle : cell.triangle) {
+                glNormal3fv(triangle.normal);
+                emitVertices(triangle);
+            }
+        }
+    }
+    if (batchBand >= 0)
+        glEnd();
+    glEndList();
+}
+
+static void compileOcean(const SimState& s)
+{
+    static const float upward[3] = {0.0f, 0.0f, 1.0f};
+    glNewList(LIST_OCEAN, GL_COMPILE);
+    applyMaterial(oceanMaterial);
+    glNormal3fv(upward);
+    glRectf(float(s.Xocmin), float(s.Yocmin), float(s.Xocmax), float(s.Yocmax));
+    glEndList();
+}
+
+void buildSceneLists(const SimState& s)
+{
+    compileTerrain(s);
+    compileOcean(s);
+}
+
+void buildNaveList(const SimState& s)
+{
+    glNewList(LIST_NAVES, GL_COMPILE);
+    applyMaterial(naveMaterial);
+    for (int k = 0; k < s.naves; ++k) {
+        const Triangle triangle = naveTriangle(s.fleet[k]);
+        glNormal3fv(triangle.normal);
+        glBegin(GL_TRIANGLES);
+        emitVertices(triangle);
+        glEnd();
+    }
+    glEndList();
+}

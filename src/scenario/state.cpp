@@ -1,0 +1,29 @@
+#include "scenario/state.h"
+
+#include <algorithm>
+
+SimState sim;
+
+double toRadians(double degrees)
+{
+    constexpr long double oneOver180 = 1.0L / 180.0L;
+    return static_cast<double>(static_cast<long double>(degrees) * PI * oneOver180);
+}
+
+long long declaredSamplesX(const SimState& s)
+{
+    return static_cast<long long>(s.Xtemax) - s.Xtemin;
+}
+
+long long declaredSamplesY(const SimState& s)
+{
+    return static_cast<long long>(s.Ytemax) - s.Ytemin;
+}
+
+static int kept(long long declared)
+{
+    return static_cast<int>(std::clamp<long long>(declared, 0, GRID_SIZE));
+}
+
+int keptSamplesX(const SimState& s) { return kept(declaredSamplesX(s)); }
+int keptSamplesY(const SimState& s) { return kept(declaredSamplesY(s)); }

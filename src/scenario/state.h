@@ -1,0 +1,80 @@
+#pragma once
+
+// Conventions, for the whole program:
+// - The world is measured in metres with z up; one terrain sample is one metre.
+// - Angles and angular rates are degrees (rates in degrees per step); they become
+//   radians only through toRadians().
+// - Stored state is double, as are the scenario's reals once read. The values
+//   handed to OpenGL (vertices, normals, materials, lights) and the camera
+//   offsets are float, and so are the sines, cosines and rotation coefficients
+//   of the flight step: the printed echo and step report depend on exactly those
+//   roundings. Products that the numbers demand in extended precision use
+//   long double (64-bit significand on x86-64).
+// - Heights and extents are int as read; anything derived from them that could
+//   overflow an int (an extent, a coordinate, a normal) is computed as long long.
+
+constexpr int MAX_NAVES = 20;
+constexpr int GRID_SIZE = 100;
+constexpr int NAME_SIZE = 32;  // terrain file name: 31 characters and a zero
+constexpr double PI = 3.141592654;
+
+constexpr int LIST_OCEAN = 1;
+constexpr int LIST_TERRAIN = 2;
+constexpr int LIST_NAVES = 3;
+
+struct Nave {
+    double posicao[3];
+    double orientacao[3];  // set-up angles A, B, C as read; never changed
+    double direcao[3];
+    double up[3];
+    double roll;
+    double pitch;
+    double yaw;
+    double vel;
+};
+
+struct SimState {
+    // Written by the scenario reader, then by the flight step and the controls.
+    Nave fleet[MAX_NAVES];
+    int naves;
+
+    // Written by the scenario reader only.
+    int Xocmin, Xocmax, Yocmin, Yocmax;
+    int Xtemin, Xtemax, Ytemin, Ytemax;
+    char arquivoTerreno[NAME_SIZE];
+
+    // Written by the terrain reader only; heights[i][j] lies at
+    // (Xtemin + i, Ytemin + j).
+    int heights[GRID_SIZE][GRID_SIZE];
+
+    // Written by the controls and the timer.
+    int naveCorrente;
+    int cameraCorrente;  // chase distance in metres: 0, 50 or 100
+    int running = 1;
+    int reportPending;
+
+    // Written by the view set-up and reshape.
+    int windowWidth, windowHeight;
+
+    // Written by the camera only: eye and look-at point relative to the
+    // current aircraft.
+    float eyeOffset[3];
+    float centerOffset[3];
+};
+
+// The one state the window callbacks work on; everything else takes it as a
+// parameter.
+extern SimState sim;
+
+// Degrees to radians as every sine and cosine in the program takes them: both
+// products in extended precision, then rounded to double.
+double toRadians(double degrees);
+
+// Number of samples along x and y that the grid actually holds: the declared
+// extent, negative counted as none, limited to GRID_SIZE.
+int keptSamplesX(const SimState& s);
+int keptSamplesY(const SimState& s);
+
+// Declared extent Xtemax - Xtemin (or the y one), without int overflow.
+long long declaredSamplesX(const SimState& s);
+long long declaredSamplesY(const SimState& s);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A read-only FILE* over the bytes of `text`, as the readers get a real file.
+FILE* fileWithText(const std::string& text);
+
+// Collects what a function prints to a FILE*.
+class OutputCapture {
+public:
+    OutputCapture();
+    ~OutputCapture();
+    FILE* file() const { return file_; }
+    std::string text();
+
+private:
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
+    FILE* file_;
+};

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "scenario/terrain.h"
+#include "support/text_files.h"
+
+namespace {
+
+struct Grid {
+    SimState state{};
+    std::string warnings;
+};
+
+std::unique_ptr<Grid> readGrid(int xMin, int xMax, int yMin, int yMax, const std::string& text)
+{
+    auto grid = std::make_unique<Grid>();
+    grid->state.Xtemin = xMin, grid->state.Xtemax = xMax;
+    grid->state.Ytemin = yMin, grid->state.Ytemax = yMax;
+    FILE* in = fileWithText(text);
+    testing::internal::CaptureStderr();
+    readTerrainFrom(in, "terra.txt", grid->state);
+    grid->warnings = testing::internal::GetCapturedStderr();
+    std::fclose(in);
+    return grid;
+}
+
+int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(Terrain, LayoutDoesNotMatterOnlyOrder)
+{
+    for (const char* text : {"1 2 3\n4 5 6\n", "1 2 3 4 5 6", "  1\n2\t3\n\n4 5\n6  "}) {
+        auto grid = readGrid(10, 12, -3, 0, text);
+        const int expected[2][3] = {{1, 2, 3}, {4, 5, 6}};
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(expected[i][j], grid->state.heights[i][j]) << text;
+        EXPECT_EQ(0, grid->state.heights[0][3]);
+        EXPECT_EQ(0, grid->state.heights[2][0]);
+        EXPECT_EQ("", grid->warnings);
+    }
+}
+
+TEST(Terrain, NegativeHeightsAndValuesBeyondTheExtentAreNotRead)
+{
+    auto grid = readGrid(0, 1, 0, 2, "-7 -2147483648 99");
+    EXPECT_EQ(-7, grid->state.heights[0][0]);
+    EXPECT_EQ(INT_MIN, grid->state.heights[0][1]);
+    EXPECT_EQ(0, grid->state.heights[0][2]);
+}
+
+TEST(Terrain, EmptyOrNegativeExtentReadsNothing)
+{
+    const int extents[][4] = {{5, 5, 0, 3}, {0, 3, 7, 7}, {3, 0, 0, 3}, {0, 3, 3, 0}};
+    for (const auto& e : extents) {
+        auto grid = readGrid(e[0], e[1], e[2], e[3], "1 2 3 4 5 6 7 8 9");
+        EXPECT_EQ(0, grid->state.heights[0][0]);
+        EXPECT_EQ("", grid->warnings);
+    }
+}
+
+TEST(Terrain, ShortOrBrokenFileFillsAsFarAsItGoesAndWarnsOnce)
+{
+    struct Row {
+        const char* expectedWhere;
+        int expectedLast;  // heights[1][0]
+        const char* text;
+    };
+    const Row rows[] = {
+        {"linha 2, valor 2", 4, "1 2 3 4"},
+        {"linha 2, valor 1", 0, "1 2 3 x 5 6"},
+        {"linha 1, valor 1", 0, ""},
+    };
+    for (const Row& row : rows) {
+        auto grid = readGrid(0, 2, 0, 3, row.text);
+        EXPECT_EQ(row.expectedLast, grid->state.heights[1][0]) << row.text;
+        EXPECT_EQ(0, grid->state.heights[1][2]);
+        EXPECT_NE(std::string::npos, grid->warnings.find(row.expectedWhere)) << grid->warnings;
+        EXPECT_EQ(1, lineCount(grid->warnings));
+    }
+}
+
+TEST(Terrain, ExtentBeyondTheGridKeepsRowsAligned)
+{
+    // 102 x 103 declared: each row's last 3 values must be skipped, and the
+    // last 2 rows as well.
+    std::string text;
+    for (int i = 0; i < 102; ++i) {
+        for (int j = 0; j < 103; ++j)
+            text += std::to_string(i * 1000 + j) + " ";
+        text += "\n";
+    }
+    auto grid = readGrid(0, 102, 0, 103, text);
+    EXPECT_EQ(0, grid->state.heights[0][0]);
+    EXPECT_EQ(99, grid->state.heights[0][99]);
+    EXPECT_EQ(1000, grid->state.heights[1][0]);
+    EXPECT_EQ(99099, grid->state.heights[99][99]);
+    EXPECT_NE(std::string::npos, grid->warnings.find("102 x 103")) << grid->warnings;
+    EXPECT_EQ(1, lineCount(grid->warnings));
+    EXPECT_EQ(100, keptSamplesX(grid->state));
+    EXPECT_EQ(100, keptSamplesY(grid->state));
+}
+
+TEST(Terrain, ExtentsAtTheLimitsOfIntDoNotOverflow)
+{
+    auto grid = readGrid(-2000000000, 2000000000, INT_MIN, INT_MAX, "5 6");
+    EXPECT_EQ(4000000000LL, declaredSamplesX(grid->state));
+    EXPECT_EQ(4294967295LL, declaredSamplesY(grid->state));
+    EXPECT_EQ(5, grid->state.heights[0][0]);
+    EXPECT_EQ(6, grid->state.heights[0][1]);
+    EXPECT_EQ(2, lineCount(grid->warnings)) << grid->warnings;
+}
+
+TEST(Terrain, UnopenableFileLeavesTheGridFlat)
+{
+    SimState state{};
+    state.Xtemax = 3, state.Ytemax = 3;
+    testing::internal::CaptureStderr();
+    readTerrainFrom(nullptr, "nada.txt", state);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(0, state.heights[0][0]);
+}
+
+}  // namespace
