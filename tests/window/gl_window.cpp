@@ -1,0 +1,85 @@
+#include "window/gl_window.h"
+
+#include <GL/freeglut.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "render/lists.h"
+#include "render/view.h"
+
+static bool exposed = false;
+
+static void markExposed() { exposed = true; }
+
+void openTestWindow(int* argc, char** argv)
+{
+    glutInit(argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(400, 300);
+    glutInitWindowPosition(100, 100);
+    glutCreateWindow("janela de teste");
+    glutDisplayFunc(markExposed);
+    for (int pass = 0; pass < 200 && !exposed; ++pass) {
+        glutMainLoopEvent();
+        usleep(10000);
+    }
+}
+
+void pumpEvents() { glutMainLoopEvent(); }
+
+std::vector<Pixel> readFrame()
+{
+    std::vector<unsigned char> bytes(400 * 300 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 400, 300, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    std::vector<Pixel> frame(400 * 300);
+    for (size_t p = 0; p < frame.size(); ++p)
+        frame[p] = {bytes[3 * p], bytes[3 * p + 1], bytes[3 * p + 2]};
+    return frame;
+}
+
+Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y) { return frame[size_t(y) * 400 + x]; }
+
+void startScene(const SimState& state)
+{
+    sim = state;
+    initView(sim);
+    buildSceneLists(sim);
+    reshape(400, 300);
+}
+
+std::vector<Pixel> drawFromCurrentView()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    computeCamera(sim);
+    drawFrame(sim);
+    return readFrame();
+}
+
+// A surface facing the light straight on, seen by the infinite viewer: global
+// ambient 0.4 on the default material ambient 0.2, full diffuse, and the
+// specular term at the given cosine between the normal and the half vector.
+Pixel litColour(const float diffuse[4], const float specular[4], float shininess, double halfAngleCosine)
+{
+    Pixel colour;
+    const double highlight = std::pow(halfAngleCosine, shininess);
+    for (int c = 0; c < 3; ++c) {
+        const double value = std::min(1.0, 0.4 * 0.2 + diffuse[c] + specular[c] * highlight);
+        colour[c] = int(std::lround(value * 255));
+    }
+    return colour;
+}
+
+bool nearlyEqual(const Pixel& a, const Pixel& b)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > 3)
+            return false;
+    return true;
+}

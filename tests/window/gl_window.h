@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "scenario/state.h"
+
+// One 400 x 300 window like the program's, shared by every window test of
+// the process; opened by the test main.
+void openTestWindow(int* argc, char** argv);
+
+// Lets the window system deliver what is pending (one pass of the loop).
+void pumpEvents();
+
+using Pixel = std::array<int, 3>;
+
+// The back buffer as the frame left it, before any swap; row 0 at the bottom.
+std::vector<Pixel> readFrame();
+Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y);
+
+// Puts `state` in the program's one state and sets up the view, the scene
+// lists and the projection as the program does at start-up.
+void startScene(const SimState& state);
+
+// Draws one frame as the program does, from the view of the current aircraft
+// as it is now, and reads it back.
+std::vector<Pixel> drawFromCurrentView();
+
+Pixel litColour(const float diffuse[4], const float specular[4], float shininess, double halfAngleCosine);
+
+// |a - b| <= 3 in every channel.
+bool nearlyEqual(const Pixel& a, const Pixel& b);

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <memory>
+
+#include "render/lists.h"
+#include "render/view.h"
+#include "scenario/scenario.h"
+#include "scenario/terrain.h"
+#include "window/gl_window.h"
+
+namespace {
+
+constexpr double DEG = M_PI / 180;
+
+// An aircraft whose cockpit looks 60 degrees away from straight down, towards
+// +y: for a level surface the half vector is 30 degrees off its normal.
+void lookDownAt60Degrees(Nave& nave, double x, double y, double z)
+{
+    nave.posicao[0] = x, nave.posicao[1] = y, nave.posicao[2] = z;
+    nave.direcao[0] = 0, nave.direcao[1] = std::sin(60 * DEG), nave.direcao[2] = -std::cos(60 * DEG);
+    nave.up[0] = 0, nave.up[1] = std::cos(60 * DEG), nave.up[2] = std::sin(60 * DEG);
+}
+
+std::string show(const Pixel& p)
+{
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+TEST(Pixels, SkyIsTheClearColour)
+{
+    auto s = std::make_unique<SimState>();
+    s->naves = 1;
+    s->fleet[0].posicao[2] = 100;
+    s->fleet[0].direcao[2] = 1;
+    s->fleet[0].up[1] = -1;
+    startScene(*s);
+    const auto frame = drawFromCurrentView();
+    for (const auto& [x, y] : {std::pair{0, 0}, {399, 299}, {200, 150}})
+        EXPECT_TRUE(nearlyEqual(Pixel{0, 26, 26}, pixelAt(frame, x, y))) << show(pixelAt(frame, x, y));
+}
+
+TEST(Pixels, OceanHasItsLitColour)
+{
+    auto s = std::make_unique<SimState>();
+    s->Xocmin = -1000, s->Xocmax = 1000, s->Yocmin = -1000, s->Yocmax = 1000;
+    s->naves = 1;
+    lookDownAt60Degrees(s->fleet[0], 0, 0, 30);
+    startScene(*s);
+    const auto frame = drawFromCurrentView();
+    const Pixel expected = litColour(oceanMaterial.diffuse, oceanMaterial.specular,
+                                     oceanMaterial.shininess, std::cos(30 * DEG));
+    EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150))) << show(pixelAt(frame, 200, 150));
+    EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 20, 20))) << show(pixelAt(frame, 20, 20));
+}
+
+TEST(Pixels, FlatTerrainShowsItsBandColour)
+{
+    const int rows[][2] = {
+        // band, height
+        {0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 50}, {0, -30}, {4, 300},
+    };
+    for (const auto& row : rows) {
+        auto s = std::make_unique<SimState>();
+        s->Xtemax = 100, s->Ytemax = 100;
+        for (auto& line : s->heights)
+            for (int& h : line)
+                h = row[1];
+        s->naves = 1;
+        lookDownAt60Degrees(s->fleet[0], 50, 10, row[1] + 20);
+        startScene(*s);
+        const auto frame = drawFromCurrentView();
+        const Material& m = terrainMaterials[row[0]];
+        const Pixel expected = litColour(m.diffuse, m.specular, m.shininess, std::cos(30 * DEG));
+        EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)))
+            << "height " << row[1] << ": " << show(pixelAt(frame, 200, 150));
+    }
+}
+
+int polygonsDrawnByTheTerrain()
+{
+    std::vector<float> feedback(1 << 16);
+    glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    glCallList(LIST_TERRAIN);
+    const int size = glRenderMode(GL_RENDER);
+    int polygons = 0;
+    for (int k = 0; k < size;) {
+        if (feedback[k] == GL_POLYGON_TOKEN) {
+            ++polygons;
+            k += 2 + 3 * int(feedback[k + 1]);
+        } else {
+            ++k;
+        }
+    }
+    return polygons;
+}
+
+TEST(Pixels, TerrainCellsAreTwoTrianglesEach)
+{
+    const int rows[][5] = {
+        // triangles, Xtemin, Xtemax, Ytemin, Ytemax
+        {2, 0, 2, 0, 2}, {0, 0, 1, 0, 5}, {0, 0, 5, 0, 1}, {0, 5, 0, 0, 5}, {6, -2, 2, 3, 5},
+    };
+    for (const auto& row : rows) {
+        SimState s{};
+        s.Xtemin = row[1], s.Xtemax = row[2], s.Ytemin = row[3], s.Ytemax = row[4];
+        startScene(s);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        computeCamera(sim);
+        EXPECT_EQ(row[0], polygonsDrawnByTheTerrain()) << row[1] << ".." << row[2] << " x " << row[3] << ".." << row[4];
+    }
+}
+
+TEST(Pixels, AircraftIsRedFromTheChaseCamera)
+{
+    auto s = std::make_unique<SimState>();
+    s->naves = 1;
+    s->fleet[0].posicao[2] = 100;
+    s->fleet[0].direcao[1] = 1;
+    s->fleet[0].up[2] = 1;
+    s->cameraCorrente = 50;
+    startScene(*s);
+    buildNaveList(sim);
+    const auto frame = drawFromCurrentView();
+    // Seen 45 degrees from above: the half vector is 22.5 degrees off the normal.
+    const Pixel expected = litColour(naveMaterial.diffuse, naveMaterial.specular,
+                                     naveMaterial.shininess, std::cos(22.5 * DEG));
+    int red = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (nearlyEqual(expected, pixelAt(frame, x, y))) {
+                ++red;
+                EXPECT_LT(std::abs(x - 200), 40);
+                EXPECT_LT(y, 150);
+            }
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 145))) << show(pixelAt(frame, 200, 145));
+}
+
+// The terrain as a direct transcription would compile it: the band's
+// material before each triangle, inside the begin/end pair of its cell.
+void compileTerrainOneMaterialPerTriangle(const SimState& s)
+{
+    glNewList(LIST_TERRAIN, GL_COMPILE);
+    for (int i = 0; i <= s.Xtemax - s.Xtemin - 2; ++i)
+        for (int j = 0; j <= s.Ytemax - s.Ytemin - 2; ++j) {
+            const TerrainCell cell = terrainCell(s, i, j);
+            applyMaterial(terrainMaterials[cell.band]);
+            glNormal3fv(cell.triangle[0].normal);
+            glBegin(GL_TRIANGLES);
+            emitVertices(cell.triangle[0]);
+            applyMaterial(terrainMaterials[cell.band]);
+            glNormal3fv(cell.triangle[1].normal);
+            emitVertices(cell.triangle[1]);
+            glEnd();
+        }
+    glEndList();
+}
+
+std::vector<std::vector<Pixel>> everyViewOfTheExample()
+{
+    std::vector<std::vector<Pixel>> frames;
+    for (int k = 0; k < sim.naves; ++k)
+        for (int distance : {0, 50, 100}) {
+            sim.naveCorrente = k;
+            sim.cameraCorrente = distance;
+            frames.push_back(drawFromCurrentView());
+        }
+    return frames;
+}
+
+TEST(TerrainList, DrawsTheSameImageAsOneMaterialPerTriangle)
+{
+    auto s = std::make_unique<SimState>();
+    FILE* scenario = std::fopen(EXAMPLE_DIR "/input.txt", "r");
+    ASSERT_NE(nullptr, scenario);
+    readScenarioFrom(scenario, "input.txt", *s);
+    std::fclose(scenario);
+    FILE* heights = std::fopen(EXAMPLE_DIR "/terreno.txt", "r");
+    ASSERT_NE(nullptr, heights);
+    readTerrainFrom(heights, "terreno.txt", *s);
+    std::fclose(heights);
+    ASSERT_EQ(99, terrainCellsX(*s));
+    startScene(*s);
+    buildNaveList(sim);
+    const SimState start = sim;
+
+    const auto batched = everyViewOfTheExample();
+    sim = start;
+    compileTerrainOneMaterialPerTriangle(sim);
+    const auto direct = everyViewOfTheExample();
+    ASSERT_EQ(direct.size(), batched.size());
+    for (size_t v = 0; v < direct.size(); ++v) {
+        int differing = 0;
+        for (size_t p = 0; p < direct[v].size(); ++p)
+            differing += direct[v][p] != batched[v][p];
+        EXPECT_EQ(0, differing) << "view " << v;
+    }
+    // The views must actually show terrain for the comparison to mean anything.
+    int terrainPixels = 0;
+    for (const Pixel& p : direct[0])
+        terrainPixels += p != Pixel{0, 26, 26} && p[2] != 255;
+    EXPECT_GT(terrainPixels, 1000);
+}
+
+}  // namespace
