@@ -1,0 +1,129 @@
+#include "e2e/program_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Requests made before a frame is drawn merge into one; a frame and a timer
+// tick take well under this.
+constexpr auto SETTLE = std::chrono::milliseconds(150);
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A key that ends the program makes xdotool fail on the release it sends to
+// the closed window; the outcome is checked through the program instead.
+void xdotool(const std::string& arguments)
+{
+    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    [[maybe_unused]] int ignored = std::system(command.c_str());
+}
+
+}  // namespace
+
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[256];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, got);
+    pclose(pipe);
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+ProgramSession::ProgramSession(const std::map<std::string, std::string>& files)
+{
+    char pattern[] = "/tmp/flightsim-e2e-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    for (const auto& [name, bytes] : files)
+        std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+    // The pointer starts away from the window, so that it sets no rates.
+    xdotool("mousemove 1000 740");
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(folder_.c_str()) != 0)
+            _exit(127);
+        dup2(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(FLIGHTSIM_PATH, FLIGHTSIM_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+ProgramSession::~ProgramSession()
+{
+    if (running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::system(("rm -rf '" + folder_ + "'").c_str());
+}
+
+bool ProgramSession::waitForWindow()
+{
+    window_ = commandOutput("timeout 15 xdotool search --sync --onlyvisible --name '^KTV2381' | head -1");
+    std::this_thread::sleep_for(SETTLE);
+    return !window_.empty();
+}
+
+void ProgramSession::key(const std::string& keyName)
+{
+    xdotool("key --window " + window_ + " " + keyName);
+    std::this_thread::sleep_for(SETTLE);
+}
+
+void ProgramSession::click(int button)
+{
+    xdotool("click --window " + window_ + " " + std::to_string(button));
+    std::this_thread::sleep_for(SETTLE);
+}
+
+void ProgramSession::pointer(int x, int y)
+{
+    xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+    std::this_thread::sleep_for(SETTLE);
+}
+
+bool ProgramSession::running()
+{
+    if (pid_ <= 0 || status_ != -1)
+        return false;
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+int ProgramSession::waitForExit(double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return running() ? -1 : status_;
+}
+
+std::string ProgramSession::standardOutput() const { return readWhole(folder_ + "/stdout.txt"); }
+std::string ProgramSession::standardError() const { return readWhole(folder_ + "/stderr.txt"); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <sys/types.h>
+
+// The real simulator started in a temporary folder of its own, on the X
+// server of the test run, driven with xdotool.
+class ProgramSession {
+public:
+    // Writes `files` (name -> bytes) into a fresh folder and starts the
+    // program there, with standard output and error collected.
+    explicit ProgramSession(const std::map<std::string, std::string>& files);
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    // Waits until the window is mapped; false if it never appears.
+    bool waitForWindow();
+    std::string windowId() const { return window_; }
+
+    // Each waits long enough for the frame or tick that the event causes.
+    void key(const std::string& keyName);
+    void click(int button);
+    void pointer(int x, int y);
+
+    bool running();
+    // The exit status, or -1 if the program does not end within the time.
+    int waitForExit(double seconds);
+
+    std::string standardOutput() const;
+    std::string standardError() const;
+    std::string folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::string window_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// Runs a shell command and returns what it printed, without the last new line.
+std::string commandOutput(const std::string& command);

@@ -1,0 +1,26 @@
+// The scenario reader on arbitrary bytes, fed through a FILE* as the program
+// feeds it; then the echo and everything the program derives from the
+// scenario before the window opens.
+#include <cstdint>
+#include <cstdio>
+
+#include "flight/camera.h"
+#include "flight/step.h"
+#include "scenario/scenario.h"
+
+static SimState state;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    state = SimState{};
+    FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (!in)
+        return 0;
+    readScenarioFrom(in, "input.txt", state);
+    std::fclose(in);
+    static FILE* sink = std::fopen("/dev/null", "w");
+    printLoadEcho(state, sink);
+    computeCameraView(state);
+    stepNave(state, state.naveCorrente);
+    return 0;
+}

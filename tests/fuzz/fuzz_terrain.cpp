@@ -1,0 +1,32 @@
+// The terrain reader on arbitrary bytes: the first 16 give the four extents
+// (any int), the rest is the height file, fed through a FILE* as the program
+// feeds it; then every cell the terrain list would draw.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "render/geometry.h"
+#include "scenario/terrain.h"
+
+static SimState state;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 16)
+        return 0;
+    state = SimState{};
+    int extents[4];
+    std::memcpy(extents, data, sizeof extents);
+    state.Xtemin = extents[0], state.Xtemax = extents[1];
+    state.Ytemin = extents[2], state.Ytemax = extents[3];
+    FILE* in = fmemopen(const_cast<uint8_t*>(data + 16), size - 16, "r");
+    if (!in)
+        return 0;
+    readTerrainFrom(in, "terreno.txt", state);
+    std::fclose(in);
+    volatile float sink = 0;
+    for (int i = 0; i < terrainCellsX(state); ++i)
+        for (int j = 0; j < terrainCellsY(state); ++j)
+            sink = sink + terrainCell(state, i, j).triangle[1].normal[0];
+    return 0;
+}
