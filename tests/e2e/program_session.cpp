@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,8 +57,12 @@ ProgramSession::ProgramSession(const std::map<std::string, std::string>& files)
 {
     char pattern[] = "/tmp/flightsim-e2e-XXXXXX";
     folder_ = mkdtemp(pattern);
-    for (const auto& [name, bytes] : files)
-        std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : files) {
+        if (!name.empty() && name.back() == '/')
+            mkdir((folder_ + "/" + name).c_str(), 0755);
+        else
+            std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+    }
     // The pointer starts away from the window, so that it sets no rates.
     xdotool("mousemove 1000 740");
     pid_ = fork();

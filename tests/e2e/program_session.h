@@ -8,8 +8,9 @@
 // server of the test run, driven with xdotool.
 class ProgramSession {
 public:
-    // Writes `files` (name -> bytes) into a fresh folder and starts the
-    // program there, with standard output and error collected.
+    // Writes `files` (name -> bytes; a name ending in '/' is a folder) into a
+    // fresh folder and starts the program there, with standard output and
+    // error collected.
     explicit ProgramSession(const std::map<std::string, std::string>& files);
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "e2e/program_session.h"
+#include "scenario/scenario.h"
+#include "support/text_files.h"
+
+namespace {
+
+std::string echoOf(const std::string* scenario)
+{
+    SimState s{};
+    FILE* in = scenario ? fileWithText(*scenario) : nullptr;
+    testing::internal::CaptureStderr();
+    readScenarioFrom(in, "input.txt", s);
+    testing::internal::GetCapturedStderr();
+    if (in)
+        std::fclose(in);
+    OutputCapture out;
+    printLoadEcho(s, out.file());
+    return out.text();
+}
+
+std::string header(const std::string& extents, const std::string& name, const std::string& count)
+{
+    return "-10 10\n-10 10\n" + extents + "\n" + name + "\n" + count + "\n";
+}
+
+struct HostileCase {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::vector<const char*> expectedWarnings;  // one line each, in order
+};
+
+std::vector<HostileCase> hostileCases()
+{
+    const std::string plain = header("0 2 0 2", "t.txt", "1") + "0 0 50 90 0 0 1\n";
+    const std::string heights = "1 2\n3 4\n";
+    std::string extremeHeights;
+    for (int k = 0; k < 47 * 3; ++k)
+        extremeHeights += k % 2 ? "2147483647 " : "-2147483648 ";
+    return {
+        {"empty scenario", {{"input.txt", ""}}, {"a partir de Xocmin", "\"\": arquivo nao encontrado"}},
+        {"no scenario", {}, {"\"input.txt\": arquivo nao encontrado", "\"\": arquivo nao encontrado"}},
+        {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e um diretorio", "\"\": arquivo"}},
+        {"binary bytes",
+         {{"input.txt", std::string("\x7f" "ELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81", 17)}},
+         {"a partir de Xocmin", "nao foi possivel abrir o arquivo do terreno"}},
+        {"numbers beyond int",
+         {{"input.txt", "99999999999 -99999999999 1 2\n0 2 0 2\nt.txt\n1\n0 0 50 90 0 0 1\n"}, {"t.txt", heights}},
+         {}},
+        {"nan and infinite reals",
+         {{"input.txt", header("0 2 0 2", "t.txt", "2") + "nan inf -inf 90 0 0 1e39\n0 0 50 nan 0 0 1\n"},
+          {"t.txt", heights}},
+         {}},
+        {"negative count", {{"input.txt", header("0 2 0 2", "t.txt", "-7")}, {"t.txt", heights}}, {}},
+        {"huge count",
+         {{"input.txt", header("0 2 0 2", "t.txt", "2147483647") + "1 2 3 90 0 0 4\n"}, {"t.txt", heights}},
+         {"2147483647 naves", "nave 2, posicao x"}},
+        {"huge extents",
+         {{"input.txt", header("-2000000000 2000000000 -2147483648 2147483647", "t.txt", "1") +
+                            "0 0 50 90 0 0 1\n"},
+          {"t.txt", heights}},
+         {"4000000000 x 4294967295", "linha 1, valor 5"}},
+        {"extreme heights and coordinates",
+         {{"input.txt", header("2147483600 2147483647 -2147483648 -2147483645", "t.txt", "1") +
+                            "0 0 50 90 0 0 1\n"},
+          {"t.txt", extremeHeights}},
+         {}},
+        {"over-long name",
+         {{"input.txt", header("0 2 0 2", std::string(40, 'n'), "1") + "0 0 50 90 0 0 1\n"}},
+         {"mais de 31 caracteres", "arquivo nao encontrado"}},
+        {"terrain is a folder", {{"input.txt", header("0 2 0 2", "sub", "0")}, {"sub/", ""}}, {"e um diretorio"}},
+        {"terrain is /dev/null", {{"input.txt", header("0 3 0 3", "/dev/null", "0")}}, {"linha 1, valor 1"}},
+        {"complete files", {{"input.txt", plain}, {"t.txt", heights}}, {}},
+    };
+}
+
+TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
+{
+    for (const HostileCase& c : hostileCases()) {
+        SCOPED_TRACE(c.what);
+        ProgramSession program(c.files);
+        ASSERT_TRUE(program.waitForWindow());
+        program.key("q");
+        EXPECT_EQ(0, program.waitForExit(5));
+
+        const auto scenario = c.files.find("input.txt");
+        EXPECT_EQ(echoOf(scenario == c.files.end() ? nullptr : &scenario->second), program.standardOutput());
+
+        const std::string warnings = program.standardError();
+        EXPECT_EQ(c.expectedWarnings.size(), size_t(std::count(warnings.begin(), warnings.end(), '\n')))
+            << warnings;
+        size_t from = 0;
+        for (const char* expected : c.expectedWarnings) {
+            const size_t at = warnings.find(expected, from);
+            EXPECT_NE(std::string::npos, at) << expected << " in\n" << warnings;
+            from = at == std::string::npos ? from : at;
+        }
+    }
+}
+
+TEST(LongRun, CornerPointerAndRollKeepTheDirectionUnit)
+{
+    const std::string scenario = header("0 2 0 2", "t.txt", "1") + "0 0 500 90 0 0 1\n";
+    ProgramSession program({{"input.txt", scenario}, {"t.txt", "1 2\n3 4\n"}});
+    ASSERT_TRUE(program.waitForWindow());
+    program.pointer(399, 0);
+    program.key("c");
+    program.key("c");
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    program.click(3);
+    program.click(1);
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit(5));
+
+    const std::string text = program.standardOutput();
+    EXPECT_EQ(std::string::npos, text.find("nan"));
+    EXPECT_EQ(std::string::npos, text.find("inf"));
+    std::smatch direction;
+    ASSERT_TRUE(std::regex_search(text, direction,
+                                  std::regex("\nDirecao:\t\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\)\n")))
+        << text;
+    double length = 0;
+    for (int c = 1; c <= 3; ++c)
+        length += std::stod(direction[c]) * std::stod(direction[c]);
+    EXPECT_NEAR(1.0, std::sqrt(length), 1e-5);
+    EXPECT_NE(std::string::npos, text.find("pitch = -2.500000\t yaw = 2.487500\t roll = 4.000000"));
+}
+
+}  // namespace
