@@ -9,7 +9,7 @@ std::string convert(const std::string& pgm, double scale, double offset, std::st
 {
     FILE* in = fileWithText(pgm);
     GrayImage image;
-    problem = readPgm(in, image);
+    problem = readPgm(in, 100, image);
     std::fclose(in);
     if (!problem.empty())
         return "";
@@ -55,7 +55,7 @@ TEST(PgmTerrain, UnreadableImagesSayWhy)
         {"dados da imagem incompletos", "P2\n2 2\n255\n1 2 3"},
         {"dados da imagem incompletos", std::string("P5\n2 1\n255\n\x01", 12)},
         {"valor de cinza fora do intervalo do cabecalho", "P2\n1 1\n10\n11"},
-        {"imagem grande demais", "P2\n100000 1\n255\n"},
+        {"imagem de 101 x 1 pixels; cabem no maximo 100 x 100", "P2\n101 1\n255\n"},
     };
     for (const Row& row : rows) {
         std::string problem;

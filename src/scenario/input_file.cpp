@@ -16,7 +16,7 @@ void warn(const char* format, ...)
     std::fputc('\n', stderr);
 }
 
-static const char* reasonText(int error)
+const char* describeError(int error)
 {
     switch (error) {
     case ENOENT: return "arquivo nao encontrado";
@@ -40,6 +40,6 @@ FILE* openInputFile(const char* path, const char* description)
     }
     if (!file)
         warn("nao foi possivel abrir %s \"%s\": %s; lido como arquivo vazio", description, path,
-             reasonText(error));
+             describeError(error));
     return file;
 }

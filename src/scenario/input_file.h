@@ -8,5 +8,8 @@
 // empty file.
 FILE* openInputFile(const char* path, const char* description);
 
+// Why a file could not be opened, from errno, in the console's language.
+const char* describeError(int error);
+
 // Prints one warning line to standard error, prefixed like every other one.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));

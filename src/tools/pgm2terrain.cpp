@@ -2,17 +2,26 @@
 //   pgm2terrain IMAGE.pgm TERRAIN.txt [SCALE [OFFSET]]
 // Black becomes OFFSET metres (default -10) and white OFFSET + SCALE (default
 // 60); the image may be at most 100 x 100 pixels, the size of the grid.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "scenario/input_file.h"
 #include "scenario/state.h"
 #include "tools/pgm_terrain.h"
+
+static int failure(const char* path, const char* problem)
+{
+    std::fprintf(stderr, "%s: %s\n", path, problem);
+    return 1;
+}
 
 static bool parseNumber(const char* text, double& value)
 {
     char* end;
     value = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    return end != text && *end == '\0' && std::isfinite(value);
 }
 
 int main(int argc, char** argv)
@@ -24,32 +33,19 @@ int main(int argc, char** argv)
         return 2;
     }
     FILE* in = std::fopen(argv[1], "rb");
-    if (!in) {
-        std::perror(argv[1]);
-        return 1;
-    }
+    if (!in)
+        return failure(argv[1], describeError(errno));
     GrayImage image;
-    const std::string problem = readPgm(in, image);
+    const std::string problem = readPgm(in, GRID_SIZE, image);
     std::fclose(in);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], problem.c_str());
-        return 1;
-    }
-    if (image.width > GRID_SIZE || image.height > GRID_SIZE) {
-        std::fprintf(stderr, "%s: imagem de %d x %d pixels; o terreno cabe em no maximo %d x %d\n",
-                     argv[1], image.width, image.height, GRID_SIZE, GRID_SIZE);
-        return 1;
-    }
+    if (!problem.empty())
+        return failure(argv[1], problem.c_str());
     FILE* out = std::fopen(argv[2], "w");
-    if (!out) {
-        std::perror(argv[2]);
-        return 1;
-    }
+    if (!out)
+        return failure(argv[2], describeError(errno));
     writeTerrain(image, scale, offset, out);
-    if (std::fclose(out) != 0) {
-        std::perror(argv[2]);
-        return 1;
-    }
+    if (std::ferror(out) | std::fclose(out))
+        return failure(argv[2], "erro ao gravar");
     std::printf("%s: %d x %d amostras (no cenario: Xtemax - Xtemin = %d, Ytemax - Ytemin = %d)\n",
                 argv[2], image.width, image.height, image.width, image.height);
     return 0;

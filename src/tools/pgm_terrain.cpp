@@ -44,7 +44,7 @@ bool readRawSample(FILE* in, int bytes, int& value)
 
 }  // namespace
 
-std::string readPgm(FILE* in, GrayImage& image)
+std::string readPgm(FILE* in, int maxSide, GrayImage& image)
 {
     char magic[3] = {};
     if (std::fread(magic, 1, 2, in) != 2 || magic[0] != 'P' || (magic[1] != '2' && magic[1] != '5'))
@@ -55,8 +55,9 @@ std::string readPgm(FILE* in, GrayImage& image)
         return "cabecalho PGM incompleto";
     if (image.width <= 0 || image.height <= 0 || image.maxValue <= 0 || image.maxValue > 65535)
         return "cabecalho PGM invalido";
-    if (image.width > 10000 || image.height > 10000)
-        return "imagem grande demais";
+    if (image.width > maxSide || image.height > maxSide)
+        return "imagem de " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " pixels; cabem no maximo " + std::to_string(maxSide) + " x " + std::to_string(maxSide);
     if (raw && !std::isspace(std::fgetc(in)))
         return "cabecalho PGM invalido";
     const int sampleBytes = image.maxValue < 256 ? 1 : 2;

@@ -12,9 +12,10 @@ struct GrayImage {
     std::vector<int> pixels;  // row by row
 };
 
-// Reads a PGM file, plain (P2) or raw (P5, one or two bytes a sample).
-// Returns an empty string on success, else what is wrong with the file.
-std::string readPgm(FILE* in, GrayImage& image);
+// Reads a PGM file, plain (P2) or raw (P5, one or two bytes a sample), of at
+// most maxSide x maxSide pixels. Returns an empty string on success, else what
+// is wrong with the file.
+std::string readPgm(FILE* in, int maxSide, GrayImage& image);
 
 // Writes the image as a terrain height file: black is `offset` metres and
 // full white `offset + scale`, rounded to whole metres. The image's columns
