@@ -14,7 +14,3 @@ struct CameraView {
 // Updates eyeOffset and centerOffset. With no aircraft loaded the view is the
 // overview of the scenery instead.
 CameraView computeCameraView(SimState& s);
-
-// Looking straight down, north up, on the middle of the ocean and terrain
-// rectangles, from high enough to see them whole (within the far plane).
-CameraView overviewView(const SimState& s);

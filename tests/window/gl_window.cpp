@@ -48,6 +48,9 @@ Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y) { return frame[size
 void startScene(const SimState& state)
 {
     sim = state;
+    // Frames of earlier tests switched the light on; the program's fresh
+    // context has it off until its first frame.
+    glDisable(GL_LIGHT0);
     initView(sim);
     buildSceneLists(sim);
     reshape(400, 300);
