@@ -10,9 +10,6 @@ void translate(Nave& nave)
         nave.posicao[c] = nave.posicao[c] + nave.vel * nave.direcao[c];
 }
 
-float sinOf(double degrees) { return static_cast<float>(std::sin(toRadians(degrees))); }
-float cosOf(double degrees) { return static_cast<float>(std::cos(toRadians(degrees))); }
-
 // The second and third columns of Rz(roll) * Ry(yaw) * Rx(pitch).
 struct RateRotation {
     float m1, m2, m3, m4, m5, m6;
@@ -20,8 +17,8 @@ struct RateRotation {
 
 RateRotation rateRotation(const Nave& nave)
 {
-    const float sP = sinOf(nave.pitch), sY = sinOf(nave.yaw), sR = sinOf(nave.roll);
-    const float cP = cosOf(nave.pitch), cY = cosOf(nave.yaw), cR = cosOf(nave.roll);
+    const float sP = sinOfDegrees(nave.pitch), sY = sinOfDegrees(nave.yaw), sR = sinOfDegrees(nave.roll);
+    const float cP = cosOfDegrees(nave.pitch), cY = cosOfDegrees(nave.yaw), cR = cosOfDegrees(nave.roll);
     using D = double;
     return {
         static_cast<float>(-D(sR) * cP + D(cR) * sP * sY),

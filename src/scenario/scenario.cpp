@@ -1,7 +1,6 @@
 #include "scenario/scenario.h"
 
 #include <cctype>
-#include <cmath>
 
 #include "scenario/input_file.h"
 
@@ -108,12 +107,9 @@ void readScenarioFrom(FILE* in, const char* fileName, SimState& s)
 
 void setUpFrame(Nave& nave)
 {
-    auto sinf = [](double degrees) { return static_cast<float>(std::sin(toRadians(degrees))); };
-    auto cosf = [](double degrees) { return static_cast<float>(std::cos(toRadians(degrees))); };
-    const float sA = sinf(nave.orientacao[0]), sB = sinf(nave.orientacao[1]),
-                sC = sinf(nave.orientacao[2]);
-    const float cA = cosf(nave.orientacao[0]), cB = cosf(nave.orientacao[1]),
-                cC = cosf(nave.orientacao[2]);
+    const double* angles = nave.orientacao;
+    const float sA = sinOfDegrees(angles[0]), sB = sinOfDegrees(angles[1]), sC = sinOfDegrees(angles[2]);
+    const float cA = cosOfDegrees(angles[0]), cB = cosOfDegrees(angles[1]), cC = cosOfDegrees(angles[2]);
     using X = long double;
     nave.direcao[0] = static_cast<double>(-X(cA) * sB * cC - X(sC) * sA);
     nave.direcao[1] = static_cast<double>(-X(sC) * sB * cA + X(cC) * sA);

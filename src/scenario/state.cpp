@@ -1,6 +1,7 @@
 #include "scenario/state.h"
 
 #include <algorithm>
+#include <cmath>
 
 SimState sim;
 
@@ -9,6 +10,9 @@ double toRadians(double degrees)
     constexpr long double oneOver180 = 1.0L / 180.0L;
     return static_cast<double>(static_cast<long double>(degrees) * PI * oneOver180);
 }
+
+float sinOfDegrees(double degrees) { return static_cast<float>(std::sin(toRadians(degrees))); }
+float cosOfDegrees(double degrees) { return static_cast<float>(std::cos(toRadians(degrees))); }
 
 long long declaredSamplesX(const SimState& s)
 {

@@ -70,6 +70,11 @@ extern SimState sim;
 // products in extended precision, then rounded to double.
 double toRadians(double degrees);
 
+// Sine and cosine of an angle in degrees, rounded to single precision as the
+// set-up and the flight step use them.
+float sinOfDegrees(double degrees);
+float cosOfDegrees(double degrees);
+
 // Number of samples along x and y that the grid actually holds: the declared
 // extent, negative counted as none, limited to GRID_SIZE.
 int keptSamplesX(const SimState& s);
