@@ -26,9 +26,9 @@ void emitVertices(const Triangle& triangle)
 }
 
 // Cells go in row order, as one triangle batch per run of cells of the same
-// band: a material change only where the band changes. Inside a batch every
-// other material call would set the value already in force, and on a software
-// renderer those redundant changes cost most of the frame.
+// band, with the material set only where the band changes. Setting it again
+// for every triangle changes nothing on screen, but on a software renderer
+// those repeated changes cost most of the frame.
 static void compileTerrain(const SimState& s)
 {
     glNewList(LIST_TERRAIN, GL_COMPILE);
