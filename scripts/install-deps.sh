@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
-  libgtest-dev
+  libgtest-dev libpng-dev libx11-dev
   xvfb xdotool imagemagick x11-utils mesa-utils
   clang libclang-rt-dev
 )

@@ -110,6 +110,12 @@ void ProgramSession::pointer(int x, int y)
     std::this_thread::sleep_for(SETTLE);
 }
 
+void ProgramSession::resize(int width, int height)
+{
+    xdotool("windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height));
+    std::this_thread::sleep_for(SETTLE);
+}
+
 bool ProgramSession::running()
 {
     if (pid_ <= 0 || status_ != -1)

@@ -24,6 +24,8 @@ public:
     void key(const std::string& keyName);
     void click(int button);
     void pointer(int x, int y);
+    // Resizes the window, which draws one frame at the new size.
+    void resize(int width, int height);
 
     bool running();
     // The exit status, or -1 if the program does not end within the time.

@@ -65,15 +65,24 @@ std::vector<Pixel> drawFromCurrentView()
     return readFrame();
 }
 
-// A surface facing the light straight on, seen by the infinite viewer: global
-// ambient 0.4 on the default material ambient 0.2, full diffuse, and the
-// specular term at the given cosine between the normal and the half vector.
-Pixel litColour(const float diffuse[4], const float specular[4], float shininess, double halfAngleCosine)
+const ExpectedMaterial EXPECTED_BANDS[5] = {
+    {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
+    {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
+    {{0.4f, 1.0f, 0.3f, 1.0f}, {0.4f, 0.9f, 0.3f, 1.0f}, 40},
+    {{0.5f, 0.9f, 0.5f, 1.0f}, {0.5f, 0.9f, 0.5f, 1.0f}, 70},
+    {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
+};
+const ExpectedMaterial EXPECTED_OCEAN = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
+const ExpectedMaterial EXPECTED_NAVE = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
+
+// Global ambient 0.4 on the default material ambient 0.2, full diffuse, and
+// the specular term.
+Pixel litColour(const ExpectedMaterial& material, double halfAngleCosine)
 {
     Pixel colour;
-    const double highlight = std::pow(halfAngleCosine, shininess);
+    const double highlight = std::pow(halfAngleCosine, material.shininess);
     for (int c = 0; c < 3; ++c) {
-        const double value = std::min(1.0, 0.4 * 0.2 + diffuse[c] + specular[c] * highlight);
+        const double value = std::min(1.0, 0.4 * 0.2 + material.diffuse[c] + material.specular[c] * highlight);
         colour[c] = int(std::lround(value * 255));
     }
     return colour;

@@ -26,7 +26,20 @@ void startScene(const SimState& state);
 // as it is now, and reads it back.
 std::vector<Pixel> drawFromCurrentView();
 
-Pixel litColour(const float diffuse[4], const float specular[4], float shininess, double halfAngleCosine);
+// The materials of the colour table, written out here rather than read from
+// the program, so that a changed value there fails the pixel tests.
+struct ExpectedMaterial {
+    float diffuse[4];
+    float specular[4];
+    float shininess;
+};
+extern const ExpectedMaterial EXPECTED_BANDS[5];
+extern const ExpectedMaterial EXPECTED_OCEAN;
+extern const ExpectedMaterial EXPECTED_NAVE;
+
+// A surface facing the light straight on, seen by the infinite viewer, with
+// the given cosine between its normal and the half vector.
+Pixel litColour(const ExpectedMaterial& material, double halfAngleCosine);
 
 // |a - b| <= 3 in every channel.
 bool nearlyEqual(const Pixel& a, const Pixel& b);

@@ -50,8 +50,7 @@ TEST(Pixels, OceanHasItsLitColour)
     lookDownAt60Degrees(s->fleet[0], 0, 0, 30);
     startScene(*s);
     const auto frame = drawFromCurrentView();
-    const Pixel expected = litColour(oceanMaterial.diffuse, oceanMaterial.specular,
-                                     oceanMaterial.shininess, std::cos(30 * DEG));
+    const Pixel expected = litColour(EXPECTED_OCEAN, std::cos(30 * DEG));
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150))) << show(pixelAt(frame, 200, 150));
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 20, 20))) << show(pixelAt(frame, 20, 20));
 }
@@ -72,8 +71,7 @@ TEST(Pixels, FlatTerrainShowsItsBandColour)
         lookDownAt60Degrees(s->fleet[0], 50, 10, row[1] + 20);
         startScene(*s);
         const auto frame = drawFromCurrentView();
-        const Material& m = terrainMaterials[row[0]];
-        const Pixel expected = litColour(m.diffuse, m.specular, m.shininess, std::cos(30 * DEG));
+        const Pixel expected = litColour(EXPECTED_BANDS[row[0]], std::cos(30 * DEG));
         EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)))
             << "height " << row[1] << ": " << show(pixelAt(frame, 200, 150));
     }
@@ -127,8 +125,7 @@ TEST(Pixels, AircraftIsRedFromTheChaseCamera)
     buildNaveList(sim);
     const auto frame = drawFromCurrentView();
     // Seen 45 degrees from above: the half vector is 22.5 degrees off the normal.
-    const Pixel expected = litColour(naveMaterial.diffuse, naveMaterial.specular,
-                                     naveMaterial.shininess, std::cos(22.5 * DEG));
+    const Pixel expected = litColour(EXPECTED_NAVE, std::cos(22.5 * DEG));
     int red = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
@@ -141,6 +138,13 @@ TEST(Pixels, AircraftIsRedFromTheChaseCamera)
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 145))) << show(pixelAt(frame, 200, 145));
 }
 
+void applyExpectedMaterial(const ExpectedMaterial& material)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &material.shininess);
+}
+
 // The terrain as a direct transcription would compile it: the band's
 // material before each triangle, inside the begin/end pair of its cell.
 void compileTerrainOneMaterialPerTriangle(const SimState& s)
@@ -149,11 +153,11 @@ void compileTerrainOneMaterialPerTriangle(const SimState& s)
     for (int i = 0; i <= s.Xtemax - s.Xtemin - 2; ++i)
         for (int j = 0; j <= s.Ytemax - s.Ytemin - 2; ++j) {
             const TerrainCell cell = terrainCell(s, i, j);
-            applyMaterial(terrainMaterials[cell.band]);
+            applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
             glNormal3fv(cell.triangle[0].normal);
             glBegin(GL_TRIANGLES);
             emitVertices(cell.triangle[0]);
-            applyMaterial(terrainMaterials[cell.band]);
+            applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
             glNormal3fv(cell.triangle[1].normal);
             emitVertices(cell.triangle[1]);
             glEnd();

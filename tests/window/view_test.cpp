@@ -145,8 +145,7 @@ TEST(Frame, NoAircraftShowsTheSceneryFromAbove)
         EXPECT_TRUE(std::isfinite(v));
     const auto frame = drawFromCurrentView();
     // Straight down on the ocean with the light overhead: the full highlight.
-    const Pixel expected =
-        litColour(oceanMaterial.diffuse, oceanMaterial.specular, oceanMaterial.shininess, 1.0);
+    const Pixel expected = litColour(EXPECTED_OCEAN, 1.0);
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)));
 }
 

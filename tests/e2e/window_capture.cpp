@@ -1,0 +1,57 @@
+#include "e2e/window_capture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The 8 bits of one channel from a pixel value and the channel's mask.
+unsigned char channel(unsigned long pixel, unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return static_cast<unsigned char>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+}
+
+RgbImage toRgb(XImage* x)
+{
+    RgbImage image;
+    image.width = x->width;
+    image.height = x->height;
+    image.rgb.reserve(size_t(image.width) * image.height * 3);
+    for (int row = 0; row < x->height; ++row)
+        for (int column = 0; column < x->width; ++column) {
+            const unsigned long pixel = XGetPixel(x, column, row);
+            image.rgb.push_back(channel(pixel, x->red_mask));
+            image.rgb.push_back(channel(pixel, x->green_mask));
+            image.rgb.push_back(channel(pixel, x->blue_mask));
+        }
+    return image;
+}
+
+}  // namespace
+
+RgbImage captureWindow(const std::string& windowId)
+{
+    RgbImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return image;
+    const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XImage* x = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (x) {
+            image = toRgb(x);
+            XDestroyImage(x);
+        }
+    }
+    XCloseDisplay(display);
+    return image;
+}
