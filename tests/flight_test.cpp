@@ -110,12 +110,21 @@ TEST(Step, MovesAlongTheDirectionBeforeTurning)
 
 TEST(Step, NoRatesRoundTheFrameToSinglePrecisionOnce)
 {
+    // A unit, perpendicular frame none of whose components is a float.
+    const double a = 0.1, b = std::sqrt(1 - 0.01);
     auto s = std::make_unique<SimState>();
     Nave& n = s->fleet[0];
-    n.direcao[0] = 0.1, n.direcao[1] = std::sqrt(1 - 0.01);
-    n.up[2] = 1;
+    const double direcao[3] = {a * 0.6, b, a * 0.8};
+    const double up[3] = {-b * 0.6, a, -b * 0.8};
+    std::memcpy(n.direcao, direcao, sizeof direcao);
+    std::memcpy(n.up, up, sizeof up);
     stepNave(*s, 0);
-    EXPECT_EQ(double(0.1f), n.direcao[0]);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NE(direcao[c], double(float(direcao[c])));
+        EXPECT_EQ(double(float(direcao[c])), n.direcao[c]) << c;
+        EXPECT_NE(up[c], double(float(up[c])));
+        EXPECT_EQ(double(float(up[c])), n.up[c]) << c;
+    }
     const Nave once = n;
     stepNave(*s, 0);
     EXPECT_EQ(0, std::memcmp(&once, &n, sizeof n));
@@ -172,6 +181,28 @@ TEST(Step, OnlyTheCurrentAircraftMoves)
     stepNave(*s, 1);
     EXPECT_EQ(0.0, s->fleet[0].posicao[1]);
     EXPECT_EQ(3.0, s->fleet[1].posicao[1]);
+}
+
+TEST(Step, TranslationActsOnTheCurrentAircraftAndRotationOnTheOneGiven)
+{
+    auto s = levelNorth(0, 0, 90);
+    s->naves = 2;
+    s->fleet[1] = s->fleet[0];
+    s->fleet[0].vel = 4;
+    s->fleet[1].vel = 7;
+    s->naveCorrente = 1;
+    stepNave(*s, 0);
+    const double c90 = double(float(std::cos(toRadians(90))));
+    const double expected[][2][3] = {
+        // posicao, direcao
+        {{0, 0, 0}, {1, c90, 0}},
+        {{0, 7, 0}, {0, 1, 0}},
+    };
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(expected[k][0][c], s->fleet[k].posicao[c]) << k << " " << c;
+            EXPECT_EQ(expected[k][1][c], s->fleet[k].direcao[c]) << k << " " << c;
+        }
 }
 
 TEST(Step, FrameStaysUnitAndPerpendicularOverAMillionSteps)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/text_files.h"
 #include "tools/pgm_terrain.h"
 
@@ -32,12 +34,29 @@ TEST(PgmTerrain, PlainAndRawImagesConvert)
         {"20 -10 \n50 5 \n", "P2\n2 2\n4\n0 1\n2 4\n", 60, -10},
         {"255 0 \n128 64 \n", std::string("P5\n2 2\n255\n\x00\x40\xff\x80", 15), 255, 0},
         {"0 1 \n", std::string("P5 1 2 65535\n\xff\xff\x00\x00", 17), 1, 0},
+        // Two bytes a sample, the first the high one: 0x0102 is 258.
+        {"258 \n", std::string("P5 1 1 65535\n\x01\x02", 15), 65535, 0},
+        // To the nearest metre, halves away from zero: 2.5, 3.33, 6.67; -7.5.
+        {"3 3 7 \n", "P2\n1 3\n12\n8 4 3\n", 10, 0},
+        {"-8 \n", "P2\n1 1\n4\n1\n", 10, -10},
     };
     for (const Row& row : rows) {
         std::string problem;
         EXPECT_EQ(row.expectedTerrain, convert(row.pgm, row.scale, row.offset, problem)) << row.pgm;
         EXPECT_EQ("", problem);
     }
+}
+
+TEST(PgmTerrain, ImageOfTheGridsSizeConverts)
+{
+    std::string pgm = "P2\n100 100\n1\n";
+    for (int p = 0; p < 100 * 100; ++p)
+        pgm += p % 2 ? "1 " : "0 ";
+    std::string problem;
+    const std::string terrain = convert(pgm, 1, 0, problem);
+    EXPECT_EQ("", problem);
+    EXPECT_EQ(100, std::count(terrain.begin(), terrain.end(), '\n'));
+    EXPECT_EQ(100 * 100, std::count(terrain.begin(), terrain.end(), ' '));
 }
 
 TEST(PgmTerrain, UnreadableImagesSayWhy)
@@ -56,6 +75,8 @@ TEST(PgmTerrain, UnreadableImagesSayWhy)
         {"dados da imagem incompletos", std::string("P5\n2 1\n255\n\x01", 12)},
         {"valor de cinza fora do intervalo do cabecalho", "P2\n1 1\n10\n11"},
         {"imagem de 101 x 1 pixels; cabem no maximo 100 x 100", "P2\n101 1\n255\n"},
+        {"imagem de 101 x 100 pixels; cabem no maximo 100 x 100", "P2\n101 100\n255\n"},
+        {"imagem de 100 x 101 pixels; cabem no maximo 100 x 100", "P2\n100 101\n255\n"},
     };
     for (const Row& row : rows) {
         std::string problem;

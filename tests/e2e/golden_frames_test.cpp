@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/program_session.h"
-#include "e2e/window_capture.h"
+#include "e2e/x_window.h"
 #include "support/png_image.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
-#include <regex>
+#include <cstdio>
 #include <thread>
 
 #include "e2e/program_session.h"
@@ -122,13 +122,15 @@ TEST(LongRun, CornerPointerAndRollKeepTheDirectionUnit)
     const std::string text = program.standardOutput();
     EXPECT_EQ(std::string::npos, text.find("nan"));
     EXPECT_EQ(std::string::npos, text.find("inf"));
-    std::smatch direction;
-    ASSERT_TRUE(std::regex_search(text, direction,
-                                  std::regex("\nDirecao:\t\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\)\n")))
+    const size_t report = text.rfind("\nDirecao:\t(");
+    ASSERT_NE(std::string::npos, report) << text;
+    double direction[3];
+    ASSERT_EQ(3, std::sscanf(text.c_str() + report, "\nDirecao:\t(%lf, %lf, %lf)", &direction[0],
+                             &direction[1], &direction[2]))
         << text;
     double length = 0;
-    for (int c = 1; c <= 3; ++c)
-        length += std::stod(direction[c]) * std::stod(direction[c]);
+    for (double component : direction)
+        length += component * component;
     EXPECT_NEAR(1.0, std::sqrt(length), 1e-5);
     EXPECT_NE(std::string::npos, text.find("pitch = -2.500000\t yaw = 2.487500\t roll = 4.000000"));
 }

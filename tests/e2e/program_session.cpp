@@ -1,4 +1,5 @@
 #include "e2e/program_session.h"
+#include "e2e/x_window.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -108,6 +109,27 @@ void ProgramSession::pointer(int x, int y)
 {
     xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
     std::this_thread::sleep_for(SETTLE);
+}
+
+bool ProgramSession::singleStep()
+{
+    const auto reports = [this] {
+        const std::string text = standardOutput();
+        size_t count = 0;
+        for (size_t at = text.find("\t Nave corrente: "); at != std::string::npos;
+             at = text.find("\t Nave corrente: ", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = reports();
+    clickWindow(window_, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reports() == before) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void ProgramSession::resize(int width, int height)

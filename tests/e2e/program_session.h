@@ -24,6 +24,10 @@ public:
     void key(const std::string& keyName);
     void click(int button);
     void pointer(int x, int y);
+    // A left click while paused; returns once the step's report is out, when
+    // its frame is drawn in the same pass of the loop before any later event.
+    // False if no report came.
+    bool singleStep();
     // Resizes the window, which draws one frame at the new size.
     void resize(int width, int height);
 

@@ -3,50 +3,15 @@
 #include <chrono>
 #include <thread>
 
-#include "controls/controls.h"
+#include <fstream>
+#include <sstream>
+
 #include "e2e/program_session.h"
-#include "flight/step.h"
-#include "main/tick.h"
-#include "scenario/scenario.h"
-#include "support/text_files.h"
+#include "e2e/reference_model.h"
 
 namespace {
 
 const char* const TITLE = "KTV2381  TR4 - ***Aerovanta***";
-
-// What the program must print for a sequence of events, from the same state
-// changes applied without a window: each key and each single step draws one
-// frame, and each frame is one step of the current aircraft.
-class ExpectedRun {
-public:
-    explicit ExpectedRun(const std::string& scenario)
-    {
-        FILE* in = fileWithText(scenario);
-        readScenarioFrom(in, "input.txt", model_);
-        std::fclose(in);
-        printLoadEcho(model_, out_.file());
-        model_.windowWidth = 400, model_.windowHeight = 300;
-    }
-    void frame() { stepNave(model_, model_.naveCorrente); }
-    void key(unsigned char key)
-    {
-        applyKey(model_, key);
-        frame();
-    }
-    void pointer(int x, int y) { applyPointer(model_, x, y); }
-    void button(int button)
-    {
-        applyMouseButton(model_, button, BUTTON_UP, out_.file());
-        if (runTick(model_, out_.file()))
-            frame();
-    }
-    std::string text() { return out_.text(); }
-    SimState& state() { return model_; }
-
-private:
-    SimState model_{};
-    OutputCapture out_;
-};
 
 const char* const threeNaves =
     "-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n"
@@ -55,26 +20,36 @@ const char* const threeNaves =
     "-5 5 60 90 30 -20 0\n";
 const char* const terrain = "1 2 3\n4 5 6\n7 8 9\n";
 
+std::string transcript(const char* name)
+{
+    std::ifstream in(std::string(TRANSCRIPT_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
 {
     ProgramSession program({{"input.txt", threeNaves}, {"terra.txt", terrain}});
     ASSERT_TRUE(program.waitForWindow());
-    ExpectedRun expected(threeNaves);
-    EXPECT_EQ(expected.text(), program.standardOutput());
+    const std::string echo = transcript("three_naves_echo.txt");
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo, ReferenceRun(threeNaves).text());
+    EXPECT_EQ(echo, program.standardOutput());
     EXPECT_EQ(TITLE, commandOutput("xdotool getwindowname " + program.windowId()));
     const std::string geometry = commandOutput("xdotool getwindowgeometry " + program.windowId());
     EXPECT_NE(std::string::npos, geometry.find("Position: 100,100")) << geometry;
     EXPECT_NE(std::string::npos, geometry.find("Geometry: 400x300")) << geometry;
     program.key("q");
     EXPECT_EQ(0, program.waitForExit(5));
-    EXPECT_EQ(expected.text(), program.standardOutput());
+    EXPECT_EQ(echo, program.standardOutput());
     EXPECT_EQ("", program.standardError());
 }
 
-// Drives the program and the expected run side by side.
+// Drives the program and the reference side by side.
 struct Both {
     ProgramSession& program;
-    ExpectedRun& expected;
+    ReferenceRun& expected;
     void key(const char* name, unsigned char character)
     {
         program.key(name);
@@ -85,20 +60,24 @@ struct Both {
         program.pointer(x, y);
         expected.pointer(x, y);
     }
-    void click(int xButton, int button)
+    void singleStep()
     {
-        program.click(xButton);
-        expected.button(button);
+        EXPECT_TRUE(program.singleStep());
+        expected.leftRelease();
     }
-    void singleStep() { click(1, BUTTON_LEFT); }
-    void pauseOrResume() { click(3, BUTTON_RIGHT); }
+    void leftReleaseWhileRunning() { program.click(1); }
+    void pauseOrResume()
+    {
+        program.click(3);
+        expected.rightRelease();
+    }
 };
 
 TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
 {
     ProgramSession program({{"input.txt", threeNaves}, {"terra.txt", terrain}});
     ASSERT_TRUE(program.waitForWindow());
-    ExpectedRun expected(threeNaves);
+    ReferenceRun expected(threeNaves);
     Both both{program, expected};
 
     // The first aircraft has no speed and no rates: however many frames ran
@@ -147,14 +126,16 @@ TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
     both.pauseOrResume();
     expected.frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    both.singleStep();
+    both.leftReleaseWhileRunning();
     both.pauseOrResume();
     both.singleStep();
 
     program.key("q");
     EXPECT_EQ(0, program.waitForExit(5));
     const std::string text = program.standardOutput();
-    EXPECT_EQ(expected.text(), text);
+    const std::string written = transcript("scripted_session.txt");
+    EXPECT_EQ(written, expected.text());
+    EXPECT_EQ(written, text);
     EXPECT_EQ("", program.standardError());
 
     // The pointer's edge values, as the window reports them. At the middle the
@@ -167,6 +148,28 @@ TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
                              "\t Nave corrente: 1\t Posicao da camera corrente: 50 metros\n",
                              "vel = -5.000000\t"})
         EXPECT_NE(std::string::npos, text.find(line)) << line;
+}
+
+// Hundreds of steps with all three rates set: a single-precision rounding
+// lost or added anywhere in the step shows in the printed digits.
+TEST(Program, LongFlightWithEveryRatePrintsWhatTheReferenceComputes)
+{
+    const char* const scenario = "-50 50\n-50 50\n0 3\n0 3\nterra.txt\n1\n0 0 500 90 30 45 0\n";
+    ProgramSession program({{"input.txt", scenario}, {"terra.txt", terrain}});
+    ASSERT_TRUE(program.waitForWindow());
+    ReferenceRun expected(scenario);
+    Both both{program, expected};
+    expected.frame();
+    both.pauseOrResume();
+    both.pointer(390, 20);
+    both.key("a", 'a');
+    for (int k = 0; k < 3; ++k)
+        both.key("c", 'c');
+    for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step)
+        both.singleStep();
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(expected.text(), program.standardOutput());
 }
 
 }  // namespace

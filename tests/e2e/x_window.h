@@ -7,3 +7,7 @@
 // What the X server shows of a window (the last swapped frame), read with
 // XGetImage; an empty image if the window cannot be read.
 RgbImage captureWindow(const std::string& windowId);
+
+// Sends a press and a release of a mouse button to the window, as
+// `xdotool click --window` does, without starting a process for it.
+bool clickWindow(const std::string& windowId, unsigned int button);

@@ -1,4 +1,4 @@
-#include "e2e/window_capture.h"
+#include "e2e/x_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -54,4 +54,27 @@ RgbImage captureWindow(const std::string& windowId)
     }
     XCloseDisplay(display);
     return image;
+}
+
+bool clickWindow(const std::string& windowId, unsigned int button)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
+    XEvent event{};
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.same_screen = True;
+    event.xbutton.button = button;
+    bool sent = true;
+    for (int type : {ButtonPress, ButtonRelease}) {
+        event.type = type;
+        event.xbutton.state = type == ButtonRelease ? (Button1Mask << (button - 1)) : 0;
+        sent &= XSendEvent(display, window, True, ButtonPressMask | ButtonReleaseMask, &event) != 0;
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
 }
