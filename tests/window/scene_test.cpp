@@ -15,14 +15,18 @@ namespace {
 
 constexpr double DEG = M_PI / 180;
 
-// An aircraft whose cockpit looks 60 degrees away from straight down, towards
-// +y: for a level surface the half vector is 30 degrees off its normal.
-void lookDownAt60Degrees(Nave& nave, double x, double y, double z)
+// An aircraft whose cockpit looks `tilt` degrees away from straight down,
+// towards +y. The viewer is infinite, so for a level surface the half vector
+// is tilt / 2 off its normal at every pixel: at 60 the diffuse term shows, at
+// 10 the specular one and the shininess.
+void lookDown(Nave& nave, double x, double y, double z, double tilt)
 {
     nave.posicao[0] = x, nave.posicao[1] = y, nave.posicao[2] = z;
-    nave.direcao[0] = 0, nave.direcao[1] = std::sin(60 * DEG), nave.direcao[2] = -std::cos(60 * DEG);
-    nave.up[0] = 0, nave.up[1] = std::cos(60 * DEG), nave.up[2] = std::sin(60 * DEG);
+    nave.direcao[0] = 0, nave.direcao[1] = std::sin(tilt * DEG), nave.direcao[2] = -std::cos(tilt * DEG);
+    nave.up[0] = 0, nave.up[1] = std::cos(tilt * DEG), nave.up[2] = std::sin(tilt * DEG);
 }
+
+const double TILTS[] = {60, 10};
 
 std::string show(const Pixel& p)
 {
@@ -44,15 +48,18 @@ TEST(Pixels, SkyIsTheClearColour)
 
 TEST(Pixels, OceanHasItsLitColour)
 {
-    auto s = std::make_unique<SimState>();
-    s->Xocmin = -1000, s->Xocmax = 1000, s->Yocmin = -1000, s->Yocmax = 1000;
-    s->naves = 1;
-    lookDownAt60Degrees(s->fleet[0], 0, 0, 30);
-    startScene(*s);
-    const auto frame = drawFromCurrentView();
-    const Pixel expected = litColour(EXPECTED_OCEAN, std::cos(30 * DEG));
-    EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150))) << show(pixelAt(frame, 200, 150));
-    EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 20, 20))) << show(pixelAt(frame, 20, 20));
+    for (double tilt : TILTS) {
+        auto s = std::make_unique<SimState>();
+        s->Xocmin = -1000, s->Xocmax = 1000, s->Yocmin = -1000, s->Yocmax = 1000;
+        s->naves = 1;
+        lookDown(s->fleet[0], 0, 0, 30, tilt);
+        startScene(*s);
+        const auto frame = drawFromCurrentView();
+        const Pixel expected = litColour(EXPECTED_OCEAN, std::cos(tilt / 2 * DEG));
+        for (const auto& [x, y] : {std::pair{200, 150}, {20, 20}})
+            EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, x, y)))
+                << "tilt " << tilt << ": " << show(pixelAt(frame, x, y));
+    }
 }
 
 TEST(Pixels, FlatTerrainShowsItsBandColour)
@@ -61,20 +68,21 @@ TEST(Pixels, FlatTerrainShowsItsBandColour)
         // band, height
         {0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 50}, {0, -30}, {4, 300},
     };
-    for (const auto& row : rows) {
-        auto s = std::make_unique<SimState>();
-        s->Xtemax = 100, s->Ytemax = 100;
-        for (auto& line : s->heights)
-            for (int& h : line)
-                h = row[1];
-        s->naves = 1;
-        lookDownAt60Degrees(s->fleet[0], 50, 10, row[1] + 20);
-        startScene(*s);
-        const auto frame = drawFromCurrentView();
-        const Pixel expected = litColour(EXPECTED_BANDS[row[0]], std::cos(30 * DEG));
-        EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)))
-            << "height " << row[1] << ": " << show(pixelAt(frame, 200, 150));
-    }
+    for (const auto& row : rows)
+        for (double tilt : TILTS) {
+            auto s = std::make_unique<SimState>();
+            s->Xtemax = 100, s->Ytemax = 100;
+            for (auto& line : s->heights)
+                for (int& h : line)
+                    h = row[1];
+            s->naves = 1;
+            lookDown(s->fleet[0], 50, 10, row[1] + 20, tilt);
+            startScene(*s);
+            const auto frame = drawFromCurrentView();
+            const Pixel expected = litColour(EXPECTED_BANDS[row[0]], std::cos(tilt / 2 * DEG));
+            EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)))
+                << "height " << row[1] << ", tilt " << tilt << ": " << show(pixelAt(frame, 200, 150));
+        }
 }
 
 int polygonsDrawnByTheTerrain()
