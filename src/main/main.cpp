@@ -1,8 +1,11 @@
 #include <GL/glut.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "controls/callbacks.h"
+#include "main/command_line.h"
 #include "main/tick.h"
 #include "render/lists.h"
 #include "render/view.h"
@@ -18,9 +21,26 @@ static void timer(int value)
     glutTimerFunc(TICK_MS, timer, value);
 }
 
+// Help, version or a wrong argument: answered without a window.
+static int answerWithoutWindow(const StartRequest& request)
+{
+    switch (request.action) {
+    case StartAction::Help: printUsage(stdout); return 0;
+    case StartAction::Version: printVersion(stdout); return 0;
+    default: std::fprintf(stderr, "erro: %s\n", request.problem.c_str()); return 2;
+    }
+}
+
 int main(int argc, char** argv)
 {
-    readScenario(sim);
+    const StartRequest request = parseStartArguments(argc, argv);
+    if (request.action != StartAction::Fly)
+        return answerWithoutWindow(request);
+    // The scenario's files are read as if the program had been started there.
+    if (!request.folder.empty() && chdir(request.folder.c_str()) != 0)
+        return answerWithoutWindow(
+            {StartAction::Fail, "", "nao foi possivel entrar na pasta \"" + request.folder + "\""});
+    readScenario(sim, scenarioAdvice().c_str());
     readTerrain(sim);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);

@@ -28,7 +28,7 @@ const char* describeError(int error)
     }
 }
 
-FILE* openInputFile(const char* path, const char* description)
+FILE* openInputFile(const char* path, const char* description, const char* advice)
 {
     FILE* file = std::fopen(path, "r");
     int error = errno;
@@ -39,7 +39,7 @@ FILE* openInputFile(const char* path, const char* description)
         error = EISDIR;
     }
     if (!file)
-        warn("nao foi possivel abrir %s \"%s\": %s; lido como arquivo vazio", description, path,
-             describeError(error));
+        warn("nao foi possivel abrir %s \"%s\": %s; lido como arquivo vazio%s%s", description, path,
+             describeError(error), advice ? "; " : "", advice ? advice : "");
     return file;
 }

@@ -5,8 +5,8 @@
 // Opens a file the program reads at start-up. When it cannot be read (missing,
 // no permission, a directory) one warning naming it and the reason goes to
 // standard error and the result is nullptr, which the readers treat as an
-// empty file.
-FILE* openInputFile(const char* path, const char* description);
+// empty file. `advice`, when given, ends the warning.
+FILE* openInputFile(const char* path, const char* description, const char* advice = nullptr);
 
 // Why a file could not be opened, from errno, in the console's language.
 const char* describeError(int error);

@@ -139,9 +139,9 @@ void printLoadEcho(const SimState& s, FILE* out)
     }
 }
 
-void readScenario(SimState& s)
+void readScenario(SimState& s, const char* adviceWhenMissing)
 {
-    FILE* in = openInputFile(SCENARIO_FILE, "o cenario");
+    FILE* in = openInputFile(SCENARIO_FILE, "o cenario", adviceWhenMissing);
     readScenarioFrom(in, SCENARIO_FILE, s);
     printLoadEcho(s, stdout);
     std::fflush(stdout);

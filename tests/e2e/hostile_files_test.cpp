@@ -46,7 +46,11 @@ std::vector<HostileCase> hostileCases()
         extremeHeights += k % 2 ? "2147483647 " : "-2147483648 ";
     return {
         {"empty scenario", {{"input.txt", ""}}, {"a partir de Xocmin", "\"\": arquivo nao encontrado"}},
-        {"no scenario", {}, {"\"input.txt\": arquivo nao encontrado", "\"\": arquivo nao encontrado"}},
+        {"no scenario",
+         {},
+         {"\"input.txt\": arquivo nao encontrado; lido como arquivo vazio; para voar um cenario, rode o "
+          "programa na pasta dele ou passe a pasta: flightsim PASTA (por exemplo flightsim /",
+          "\"\": arquivo nao encontrado"}},
         {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e um diretorio", "\"\": arquivo"}},
         {"binary bytes",
          {{"input.txt", std::string("\x7f" "ELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81", 17)}},

@@ -54,7 +54,8 @@ std::string commandOutput(const std::string& command)
     return text;
 }
 
-ProgramSession::ProgramSession(const std::map<std::string, std::string>& files)
+ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
+                               const StartArguments& arguments)
 {
     char pattern[] = "/tmp/flightsim-e2e-XXXXXX";
     folder_ = mkdtemp(pattern);
@@ -72,7 +73,11 @@ ProgramSession::ProgramSession(const std::map<std::string, std::string>& files)
             _exit(127);
         dup2(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        execl(FLIGHTSIM_PATH, FLIGHTSIM_PATH, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(FLIGHTSIM_PATH)};
+        for (const std::string& argument : arguments.words)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(FLIGHTSIM_PATH, argv.data());
         _exit(127);
     }
 }

@@ -2,16 +2,27 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
+
+// The command line of a session; explicit, so that a brace list of files is
+// never taken for it.
+struct StartArguments {
+    explicit StartArguments(std::vector<std::string> words) : words(std::move(words)) {}
+    std::vector<std::string> words;
+};
 
 // The real simulator started in a temporary folder of its own, on the X
 // server of the test run, driven with xdotool.
 class ProgramSession {
 public:
     // Writes `files` (name -> bytes; a name ending in '/' is a folder) into a
-    // fresh folder and starts the program there, with standard output and
-    // error collected.
-    explicit ProgramSession(const std::map<std::string, std::string>& files);
+    // fresh folder and starts the program there with `arguments`, standard
+    // output and error collected.
+    ProgramSession(const std::map<std::string, std::string>& files, const StartArguments& arguments);
+    explicit ProgramSession(const std::map<std::string, std::string>& files)
+        : ProgramSession(files, StartArguments({})) {}
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -44,6 +45,48 @@ TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
     EXPECT_EQ(0, program.waitForExit(5));
     EXPECT_EQ(echo, program.standardOutput());
     EXPECT_EQ("", program.standardError());
+}
+
+TEST(Program, FliesTheScenarioOfTheFolderItIsGiven)
+{
+    ProgramSession program({{"input.txt", "1 2 3 4 5 6 7 8 ignorado.txt 0\n"},
+                            {"cenario/", ""},
+                            {"cenario/input.txt", threeNaves},
+                            {"cenario/terra.txt", terrain}},
+                           StartArguments({"cenario"}));
+    ASSERT_TRUE(program.waitForWindow());
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(transcript("three_naves_echo.txt"), program.standardOutput());
+    EXPECT_EQ("", program.standardError());
+}
+
+// Without a display: none of these may open a window or read a file.
+TEST(Program, AnswersHelpVersionAndWrongArgumentsWithoutAWindow)
+{
+    struct Row {
+        const char* expectedStart;
+        const char* expectedStatus;
+        const char* arguments;
+    };
+    const Row rows[] = {
+        {"uso: flightsim [PASTA]", "0", "--help"},
+        {"uso: flightsim [PASTA]", "0", "-h"},
+        {"flightsim 1.", "0", "--version"},
+        {"", "2", "/nao/existe"},
+        {"", "2", "/etc/passwd"},
+        {"", "2", "-z"},
+    };
+    for (const Row& row : rows) {
+        const std::string run = std::string("cd /tmp && env -u DISPLAY '") + FLIGHTSIM_PATH + "' " +
+                                row.arguments;
+        const std::string out = commandOutput(run + " 2>/dev/null; echo \"status $?\"");
+        EXPECT_EQ(0u, out.find(row.expectedStart)) << row.arguments << ": " << out;
+        EXPECT_NE(std::string::npos, out.find(std::string("status ") + row.expectedStatus)) << out;
+        const std::string err = commandOutput(run + " 2>&1 >/dev/null");
+        EXPECT_EQ(row.expectedStatus == std::string("0") ? 0 : 1, std::count(err.begin(), err.end(), '\n') + !err.empty())
+            << row.arguments << ": " << err;
+    }
 }
 
 // Drives the program and the reference side by side.

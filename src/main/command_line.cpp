@@ -1,0 +1,137 @@
+#include "main/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+bool isGlutOption(const char* argument, bool& takesValue)
+{
+    takesValue = !std::strcmp(argument, "-display") || !std::strcmp(argument, "-geometry");
+    if (takesValue)
+        return true;
+    for (const char* flag : {"-iconic", "-direct", "-indirect", "-gldebug", "-sync"})
+        if (!std::strcmp(argument, flag))
+            return true;
+    return false;
+}
+
+std::string folderProblem(const std::string& folder)
+{
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return "a pasta do cenario \"" + folder + "\" nao existe (" +
+               (errno == ENOENT ? std::string("nao encontrada") : std::strerror(errno)) + ")";
+    if (!S_ISDIR(info.st_mode))
+        return "\"" + folder + "\" nao e uma pasta; passe a pasta do cenario, que contem input.txt";
+    return "";
+}
+
+StartRequest failure(const std::string& problem)
+{
+    return {StartAction::Fail, "", problem + "; veja flightsim --help"};
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string programFolder()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    path[length] = '\0';
+    char* slash = std::strrchr(path, '/');
+    return slash ? std::string(path, slash) : "";
+}
+
+}  // namespace
+
+StartRequest parseStartArguments(int& argc, char** argv)
+{
+    StartRequest request;
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        const std::string argument = argv[k];
+        bool takesValue = false;
+        if (isGlutOption(argv[k], takesValue)) {
+            argv[kept++] = argv[k];
+            if (takesValue && k + 1 < argc)
+                argv[kept++] = argv[++k];
+        } else if (argument == "-h" || argument == "--help") {
+            return {StartAction::Help, "", ""};
+        } else if (argument == "--version") {
+            return {StartAction::Version, "", ""};
+        } else if (!request.folder.empty()) {
+            return failure("mais de uma pasta de cenario: \"" + request.folder + "\" e \"" + argument + "\"");
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return failure("opcao desconhecida \"" + argument + "\"");
+        } else {
+            const std::string problem = folderProblem(argument);
+            if (!problem.empty())
+                return failure(problem);
+            request.folder = argument;
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return request;
+}
+
+std::string shippedExamplesFolder()
+{
+    const std::string here = programFolder();
+    for (const char* relative : {"/../share/flightsim/examples", "/../examples"}) {
+        char resolved[4096];
+        if (!here.empty() && isFolder(here + relative + "/island") &&
+            realpath((here + relative).c_str(), resolved))
+            return resolved;
+    }
+    return "examples";
+}
+
+std::string scenarioAdvice()
+{
+    return "para voar um cenario, rode o programa na pasta dele ou passe a pasta: flightsim PASTA "
+           "(por exemplo flightsim " +
+           shippedExamplesFolder() + "/island)";
+}
+
+void printVersion(FILE* out) { std::fprintf(out, "flightsim %s\n", FLIGHTSIM_VERSION); }
+
+void printUsage(FILE* out)
+{
+    std::fprintf(out,
+                 "uso: flightsim [PASTA] [opcoes do GLUT]\n"
+                 "\n"
+                 "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
+                 "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de 400 x 300.\n"
+                 "\n"
+                 "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
+                 "  -h, --help    mostra esta ajuda\n"
+                 "  --version     mostra a versao\n"
+                 "  -display X, -geometry LxA, ...   opcoes do GLUT\n"
+                 "\n"
+                 "Teclas: a / d   velocidade +5 / -5 m por passo    s   para\n"
+                 "        c / z   rolagem +2 / -2 graus por passo   x   rolagem 0\n"
+                 "        v       proxima nave                      b   camera: cabine, 50 m, 100 m\n"
+                 "        q       sai\n"
+                 "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
+                 "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
+                 "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
+                 "          passo e mostra o relatorio da nave corrente.\n"
+                 "\n"
+                 "Exemplos: %s (island, valley)\n"
+                 "Manual: man flightsim\n",
+                 shippedExamplesFolder().c_str());
+}

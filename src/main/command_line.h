@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// What the command line asks for. The program's own arguments are an
+// optional scenario folder, -h/--help and --version; GLUT's options
+// (-display NAME, -geometry WxH, -iconic, -direct, -indirect, -gldebug,
+// -sync) are left for glutInit.
+enum class StartAction { Fly, Help, Version, Fail };
+
+struct StartRequest {
+    StartAction action = StartAction::Fly;
+    std::string folder;   // the scenario folder, empty for the working one
+    std::string problem;  // for Fail: one line saying what is wrong
+};
+
+// Reads the program's own arguments and takes them out of argv, so that
+// glutInit gets only its options.
+StartRequest parseStartArguments(int& argc, char** argv);
+
+// Usage in the console's language: the folder argument, the two files, where
+// the examples are, the keys and the buttons.
+void printUsage(FILE* out);
+void printVersion(FILE* out);
+
+// The folder of the examples that ship with the program: beside an installed
+// program under share/flightsim/examples, or in the source tree beside the
+// build folder; a relative guess if neither exists.
+std::string shippedExamplesFolder();
+
+// What the warning about a missing input.txt adds: how to start the program
+// with a scenario.
+std::string scenarioAdvice();

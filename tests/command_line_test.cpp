@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/command_line.h"
+
+namespace {
+
+struct Parsed {
+    StartRequest request;
+    std::vector<std::string> leftForGlut;
+};
+
+Parsed parse(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "flightsim");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = int(arguments.size());
+    Parsed parsed{parseStartArguments(argc, argv.data()), {}};
+    for (int k = 1; k < argc; ++k)
+        parsed.leftForGlut.emplace_back(argv[k]);
+    EXPECT_EQ(nullptr, argv[argc]);
+    return parsed;
+}
+
+TEST(CommandLine, FolderHelpVersionAndGlutOptions)
+{
+    struct Row {
+        StartAction expectedAction;
+        const char* expectedFolder;
+        std::vector<std::string> expectedForGlut;
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {StartAction::Fly, "", {}, {}},
+        {StartAction::Fly, "/tmp", {}, {"/tmp"}},
+        {StartAction::Fly, "/tmp", {"-display", ":7", "-iconic"}, {"-display", ":7", "/tmp", "-iconic"}},
+        {StartAction::Fly, "", {"-geometry", "800x600", "-sync"}, {"-geometry", "800x600", "-sync"}},
+        {StartAction::Help, "", {}, {"--help"}},
+        {StartAction::Help, "", {}, {"/tmp", "-h"}},
+        {StartAction::Version, "", {}, {"--version"}},
+        {StartAction::Fail, "", {}, {"/nao/existe"}},
+        {StartAction::Fail, "", {}, {"/etc/passwd"}},
+        {StartAction::Fail, "", {}, {"/tmp", "/"}},
+        {StartAction::Fail, "", {}, {"-x"}},
+    };
+    for (const Row& row : rows) {
+        const Parsed parsed = parse(row.arguments);
+        const std::string trace = testing::PrintToString(row.arguments);
+        EXPECT_EQ(row.expectedAction, parsed.request.action) << trace;
+        EXPECT_EQ(row.expectedFolder, parsed.request.folder) << trace;
+        if (row.expectedAction == StartAction::Fly) {
+            EXPECT_EQ(row.expectedForGlut, parsed.leftForGlut) << trace;
+        }
+        EXPECT_EQ(row.expectedAction == StartAction::Fail, !parsed.request.problem.empty()) << trace;
+    }
+}
+
+TEST(CommandLine, ProblemsAreOneLineNamingTheArgument)
+{
+    for (const char* argument : {"/nao/existe", "/etc/passwd", "-x"}) {
+        const std::string problem = parse({argument}).request.problem;
+        EXPECT_NE(std::string::npos, problem.find(argument)) << problem;
+        EXPECT_EQ(std::string::npos, problem.find('\n')) << problem;
+    }
+}
+
+}  // namespace
