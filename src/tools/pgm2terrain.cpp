@@ -1,19 +1,40 @@
 // Converts a grayscale PGM heightmap into a terrain height file.
-//   pgm2terrain IMAGE.pgm TERRAIN.txt [SCALE [OFFSET]]
-// Black becomes OFFSET metres (default -10) and white OFFSET + SCALE (default
-// 60); the image may be at most 100 x 100 pixels, the size of the grid.
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "scenario/input_file.h"
 #include "scenario/state.h"
 #include "tools/pgm_terrain.h"
 
+constexpr double DEFAULT_SCALE = 60;
+constexpr double DEFAULT_OFFSET = -10;
+
+static void printUsage(FILE* out)
+{
+    std::fprintf(out,
+                 "uso: pgm2terrain IMAGEM.pgm TERRENO.txt [ESCALA [DESLOCAMENTO]]\n"
+                 "\n"
+                 "Converte uma imagem PGM em tons de cinza (P2 ou P5, no maximo %d x %d pixels)\n"
+                 "num arquivo de alturas do terreno do flightsim, em metros inteiros.\n"
+                 "\n"
+                 "  IMAGEM.pgm     a imagem; as colunas correm ao longo de x, as linhas ao longo de y,\n"
+                 "                 com o norte no alto da imagem\n"
+                 "  TERRENO.txt    o arquivo de alturas a gravar (substituido se existir)\n"
+                 "  ESCALA         metros do preto ao branco (padrao %g)\n"
+                 "  DESLOCAMENTO   altura do preto, em metros (padrao %g); o branco fica em\n"
+                 "                 DESLOCAMENTO + ESCALA\n"
+                 "\n"
+                 "No cenario, Xtemax - Xtemin e a largura da imagem e Ytemax - Ytemin a altura.\n",
+                 GRID_SIZE, GRID_SIZE, DEFAULT_SCALE, DEFAULT_OFFSET);
+}
+
 static int failure(const char* path, const char* problem)
 {
-    std::fprintf(stderr, "%s: %s\n", path, problem);
+    std::fprintf(stderr, "pgm2terrain: %s: %s\n", path, problem);
     return 1;
 }
 
@@ -24,12 +45,47 @@ static bool parseNumber(const char* text, double& value)
     return end != text && *end == '\0' && std::isfinite(value);
 }
 
+// Heights run from the offset (black) to offset + scale (white), each rounded
+// to a whole metre; both ends must fit the int the terrain reader takes.
+static bool heightsFitAnInt(double scale, double offset)
+{
+    for (double end : {offset, offset + scale}) {
+        const double metres = std::round(end);
+        if (!(metres >= INT_MIN && metres <= INT_MAX))
+            return false;
+    }
+    return true;
+}
+
+static const char* whyNotCreated(int error)
+{
+    switch (error) {
+    case ENOENT: return "a pasta nao existe";
+    case EACCES: return "permissao negada";
+    case EISDIR: return "e um diretorio";
+    case EROFS: return "sistema de arquivos somente leitura";
+    case ENOSPC: return "disco cheio";
+    default: return std::strerror(error);
+    }
+}
+
 int main(int argc, char** argv)
 {
-    double scale = 60, offset = -10;
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        printUsage(stdout);
+        return 0;
+    }
+    double scale = DEFAULT_SCALE, offset = DEFAULT_OFFSET;
     if (argc < 3 || argc > 5 || (argc > 3 && !parseNumber(argv[3], scale)) ||
         (argc > 4 && !parseNumber(argv[4], offset))) {
-        std::fprintf(stderr, "uso: %s IMAGEM.pgm TERRENO.txt [ESCALA [DESLOCAMENTO]]\n", argv[0]);
+        printUsage(stderr);
+        return 2;
+    }
+    if (!heightsFitAnInt(scale, offset)) {
+        std::fprintf(stderr,
+                     "pgm2terrain: com escala %g e deslocamento %g as alturas vao de %g a %g metros, "
+                     "fora do que o terreno guarda (%d a %d)\n",
+                     scale, offset, offset, offset + scale, INT_MIN, INT_MAX);
         return 2;
     }
     FILE* in = std::fopen(argv[1], "rb");
@@ -41,8 +97,10 @@ int main(int argc, char** argv)
     if (!problem.empty())
         return failure(argv[1], problem.c_str());
     FILE* out = std::fopen(argv[2], "w");
-    if (!out)
-        return failure(argv[2], describeError(errno));
+    if (!out) {
+        const std::string reason = std::string("nao foi possivel criar o arquivo: ") + whyNotCreated(errno);
+        return failure(argv[2], reason.c_str());
+    }
     writeTerrain(image, scale, offset, out);
     if (std::ferror(out) | std::fclose(out))
         return failure(argv[2], "erro ao gravar");
