@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 build=$root/build
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tools
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target flightsim bare_glut first_frame_probe >/dev/null
 

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build the simulator and run its tests.
+# Installs the Debian packages that one use of the project needs:
+#   install-deps.sh run     building and flying (the default)
+#   install-deps.sh test    and the whole test suite
+#   install-deps.sh tools   and the screenshot and benchmark scripts
 # Only missing packages are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
-  libgtest-dev libpng-dev libx11-dev
-  xvfb xdotool imagemagick x11-utils mesa-utils
-  clang libclang-rt-dev
-)
+run=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+test=("${run[@]}" libgtest-dev libpng-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-dev
+      groff-base man-db dpkg-dev)
+tools=("${run[@]}" xvfb xdotool imagemagick x11-utils mesa-utils)
+
+case "${1:-run}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  tools) packages=("${tools[@]}") ;;
+  *) echo "uso: $0 [run|test|tools]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,8 +24,9 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+# sudo resets the environment, so the frontend is passed on its command line.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+[ "$(id -u)" -ne 0 ] && as_root=(sudo DEBIAN_FRONTEND=noninteractive)
 echo "instalando: ${missing[*]}" >&2
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+"${as_root[@]}" apt-get update -qq >&2
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

@@ -8,7 +8,7 @@ example=$(cd "${1:-$root/examples/island}" && pwd)
 output=$(realpath -m "${2:-$root/docs/island.png}")
 seconds=${3:-2}
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tools
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)" --target flightsim >/dev/null
 

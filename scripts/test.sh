@@ -2,24 +2,29 @@
 # Installs what is missing, builds, and runs the whole test suite: the unit,
 # window and end-to-end tests in the normal build, again with AddressSanitizer
 # and UndefinedBehaviorSanitizer, and each file reader's fuzz target for a
-# bounded time. Prints the result; exits non-zero on any failure.
+# bounded time. Ends with one line saying whether everything passed; exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+stage="a instalacao"
+trap 'status=$?; [ $status -eq 0 ] || echo "== RESULTADO: FALHOU em $stage (status $status)"' EXIT
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 
 run_suite() {
   local build=$1
   shift
+  stage=$build
   echo "== $build"
-  cmake -S "$root" -B "$root/$build" "$@" >/dev/null
+  cmake -S "$root" -B "$root/$build" -DFLIGHTSIM_TESTS=ON "$@" >/dev/null
   cmake --build "$root/$build" -j "$jobs"
   ctest --test-dir "$root/$build" --output-on-failure
 }
 
 run_suite build
 run_suite build-sanitize -DFLIGHTSIM_SANITIZE=ON
+stage="fuzz"
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 
-echo "todos os testes passaram"
+echo "== RESULTADO: todos os testes passaram"
