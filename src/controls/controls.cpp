@@ -15,10 +15,10 @@ void selectNextNave(SimState& s)
 
 void cycleCamera(SimState& s)
 {
-    if (s.cameraCorrente > 50)
+    if (s.cameraCorrente > CAMERA_STEP)
         s.cameraCorrente = 0;
     else
-        s.cameraCorrente += 50;
+        s.cameraCorrente += CAMERA_STEP;
 }
 
 void printStepHint(FILE* out)

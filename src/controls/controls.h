@@ -8,6 +8,7 @@ constexpr double VEL_STEP = 5.0;
 constexpr double ROLL_STEP = 2.0;
 constexpr double PITCH_GAIN = 5.0;
 constexpr double YAW_GAIN = 5.0;
+constexpr int CAMERA_STEP = 50;  // metres: b cycles the chase distance 0, 50, 100
 
 // Button and state numbers as the window system reports them.
 constexpr int BUTTON_LEFT = 0;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/projection.h"
+
 namespace {
+
+constexpr double OVERVIEW_LOWEST = 50.0;  // metres, for a tiny scenario
 
 void setChaseOffsets(SimState& s, const Nave& nave)
 {
@@ -23,16 +27,17 @@ void setCockpitOffsets(SimState& s, const Nave& nave)
 }
 
 // Looking straight down, north up, on the middle of the ocean and terrain
-// rectangles, from high enough to see them whole (within the far plane).
+// rectangles, from high enough to see them whole: the span fits the field of
+// view with a tenth to spare, and the height stays inside the far plane.
 CameraView overviewView(const SimState& s)
 {
     const double xMin = std::min<double>(s.Xocmin, s.Xtemin);
     const double yMin = std::min<double>(s.Yocmin, s.Ytemin);
     const double xMax = std::max<double>(s.Xocmax, double(s.Xtemin) + keptSamplesX(s));
     const double yMax = std::max<double>(s.Yocmax, double(s.Ytemin) + keptSamplesY(s));
-    // Half the field of view is 25 degrees vertically; the width is 4/3 of it.
-    const double halfSpan = std::max((xMax - xMin) / 2 / (4.0 / 3.0), (yMax - yMin) / 2);
-    const double height = std::clamp(1.1 * halfSpan / std::tan(25.0 * PI / 180.0), 50.0, 1900.0);
+    const double halfSpan = std::max((xMax - xMin) / 2 / ASPECT, (yMax - yMin) / 2);
+    const double halfAngle = toRadians(FIELD_OF_VIEW / 2);
+    const double height = std::clamp(1.1 * halfSpan / std::tan(halfAngle), OVERVIEW_LOWEST, FAR_PLANE - 100);
     const double centerX = (xMin + xMax) / 2, centerY = (yMin + yMax) / 2;
     return {{centerX, centerY, height}, {centerX, centerY, 0.0}, {0.0, 1.0, 0.0}};
 }

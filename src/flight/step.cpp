@@ -52,6 +52,11 @@ void rotate(Nave& nave, const RateRotation& m)
     }
 }
 
+// The frame drifts from unit length and perpendicularity by rounding, and with
+// two or more rates non-zero the drift grows geometrically. Past this tolerance
+// the step re-orthonormalises it; below it the step's own roundings stand.
+constexpr double FRAME_TOLERANCE = 2e-6;
+
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool withinTolerance(double drift) { return std::fabs(drift) <= FRAME_TOLERANCE; }

@@ -10,6 +10,3 @@
 bool runTick(SimState& s, FILE* out);
 
 void printStepReport(const SimState& s, FILE* out);
-
-constexpr int TICK_MS = 10;
-constexpr int FIRST_TICK_MS = 20;

@@ -4,7 +4,7 @@
 
 int heightBand(int height)
 {
-    const long long band = (static_cast<long long>(height) - 5) / 10;
+    const long long band = (static_cast<long long>(height) - BAND_BASE) / BAND_HEIGHT;
     return static_cast<int>(std::clamp<long long>(band, 0, BAND_COUNT - 1));
 }
 

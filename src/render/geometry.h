@@ -3,6 +3,8 @@
 #include "scenario/state.h"
 
 constexpr int BAND_COUNT = 5;
+constexpr int BAND_BASE = 5;     // metres: band k holds heights from 5 + 10k
+constexpr int BAND_HEIGHT = 10;  // to 14 + 10k
 constexpr double NAVE_SIZE = 5.0;
 
 // One triangle as OpenGL gets it: the normal, then three vertices.

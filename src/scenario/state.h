@@ -18,10 +18,6 @@ constexpr int GRID_SIZE = 100;
 constexpr int NAME_SIZE = 32;  // terrain file name: 31 characters and a zero
 constexpr double PI = 3.141592654;
 
-constexpr int LIST_OCEAN = 1;
-constexpr int LIST_TERRAIN = 2;
-constexpr int LIST_NAVES = 3;
-
 struct Nave {
     double posicao[3];
     double orientacao[3];  // set-up angles A, B, C as read; never changed

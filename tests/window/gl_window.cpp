@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/lists.h"
-#include "render/view.h"
+#include "main/program.h"
+#include "render/lists_gl.h"
+#include "render/view_gl.h"
 
 static bool exposed = false;
 
@@ -19,8 +20,8 @@ void openTestWindow(int* argc, char** argv)
 {
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(400, 300);
-    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    glutInitWindowPosition(WINDOW_X, WINDOW_Y);
     glutCreateWindow("janela de teste");
     glutDisplayFunc(markExposed);
     for (int pass = 0; pass < 200 && !exposed; ++pass) {
@@ -33,17 +34,17 @@ void pumpEvents() { glutMainLoopEvent(); }
 
 std::vector<Pixel> readFrame()
 {
-    std::vector<unsigned char> bytes(400 * 300 * 3);
+    std::vector<unsigned char> bytes(WINDOW_WIDTH * WINDOW_HEIGHT * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 400, 300, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-    std::vector<Pixel> frame(400 * 300);
+    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    std::vector<Pixel> frame(WINDOW_WIDTH * WINDOW_HEIGHT);
     for (size_t p = 0; p < frame.size(); ++p)
         frame[p] = {bytes[3 * p], bytes[3 * p + 1], bytes[3 * p + 2]};
     return frame;
 }
 
-Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y) { return frame[size_t(y) * 400 + x]; }
+Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y) { return frame[size_t(y) * WINDOW_WIDTH + x]; }
 
 void startScene(const SimState& state)
 {
@@ -53,7 +54,7 @@ void startScene(const SimState& state)
     glDisable(GL_LIGHT0);
     initView(sim);
     buildSceneLists(sim);
-    reshape(400, 300);
+    resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
 std::vector<Pixel> drawFromCurrentView()

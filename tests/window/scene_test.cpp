@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "render/lists.h"
-#include "render/view.h"
+#include "render/lists_gl.h"
+#include "render/view_gl.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
 #include "window/gl_window.h"

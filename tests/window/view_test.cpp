@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "flight/step.h"
-#include "render/lists.h"
-#include "render/view.h"
+#include "main/callbacks_gl.h"
+#include "render/lists_gl.h"
+#include "render/view_gl.h"
 #include "scenario/scenario.h"
 #include "window/gl_window.h"
 
@@ -85,15 +86,15 @@ TEST(View, FixedRenderingState)
 TEST(View, ProjectionKeepsFourThirdsWhateverTheWindowShape)
 {
     double narrow[16], wide[16];
-    reshape(400, 300);
+    resizeView(sim, 400, 300);
     glGetDoublev(GL_PROJECTION_MATRIX, narrow);
-    reshape(800, 300);
+    resizeView(sim, 800, 300);
     glGetDoublev(GL_PROJECTION_MATRIX, wide);
     EXPECT_EQ(800, sim.windowWidth);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(800, viewport[2]);
-    reshape(400, 300);
+    resizeView(sim, 400, 300);
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(narrow[k], wide[k]) << k;
     const double f = 1 / std::tan(25 * M_PI / 180);

@@ -3,6 +3,11 @@
 #include "render/geometry.h"
 #include "scenario/state.h"
 
+// Display list numbers.
+constexpr int LIST_OCEAN = 1;
+constexpr int LIST_TERRAIN = 2;
+constexpr int LIST_NAVES = 3;
+
 struct Material {
     float diffuse[4];
     float specular[4];

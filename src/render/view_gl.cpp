@@ -1,9 +1,12 @@
-#include "render/view.h"
+#include "render/view_gl.h"
 
-#include <GL/glut.h>
+#include <GL/glu.h>
 
 #include "flight/camera.h"
 #include "flight/step.h"
+#include "main/program.h"
+#include "render/lists_gl.h"
+#include "render/projection.h"
 
 namespace {
 
@@ -12,11 +15,6 @@ const float lightDiffuse[4] = {1, 1, 1, 1};
 const float lightPosition[4] = {0, 0, 1, 0};  // directional, from overhead
 const float ambientLight[4] = {0.4f, 0.4f, 0.4f, 1};
 const float infiniteViewer = 0.0f;
-
-constexpr double FIELD_OF_VIEW = 50.0;
-constexpr double ASPECT = 1.3333333333333333;  // fixed: the picture stretches with the window
-constexpr double NEAR_PLANE = 10.0;
-constexpr double FAR_PLANE = 2000.0;
 
 }  // namespace
 
@@ -29,8 +27,8 @@ void computeCamera(SimState& s)
 
 void initView(SimState& s)
 {
-    s.windowWidth = 400;
-    s.windowHeight = 300;
+    s.windowWidth = WINDOW_WIDTH;
+    s.windowHeight = WINDOW_HEIGHT;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     computeCamera(s);
@@ -43,13 +41,13 @@ void initView(SimState& s)
     glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &infiniteViewer);
     glEnable(GL_LIGHTING);
     glEnable(GL_NORMALIZE);
-    glViewport(0, 0, 400, 300);
+    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
-void reshape(int width, int height)
+void resizeView(SimState& s, int width, int height)
 {
-    sim.windowWidth = width;
-    sim.windowHeight = height;
+    s.windowWidth = width;
+    s.windowHeight = height;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(FIELD_OF_VIEW, ASPECT, NEAR_PLANE, FAR_PLANE);
@@ -68,10 +66,4 @@ void drawFrame(SimState& s)
     glLoadIdentity();
     stepNave(s, s.naveCorrente);
     computeCamera(s);
-}
-
-void display()
-{
-    drawFrame(sim);
-    glutSwapBuffers();
 }

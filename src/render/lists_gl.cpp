@@ -1,4 +1,4 @@
-#include "render/lists.h"
+#include "render/lists_gl.h"
 
 #include <GL/gl.h>
 

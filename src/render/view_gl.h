@@ -9,10 +9,10 @@ void initView(SimState& s);
 // Loads the camera of the current aircraft onto the model-view matrix.
 void computeCamera(SimState& s);
 
-// The window callbacks.
-void reshape(int width, int height);
-void display();
+// A new window size: kept for the pointer, and the viewport follows it; the
+// projection keeps its fixed aspect.
+void resizeView(SimState& s, int width, int height);
 
 // One frame: light, clear, the three lists, then one step and the view the
-// next frame uses. `display` runs it on `sim` and swaps the buffers.
+// next frame uses. The display callback runs it and swaps the buffers.
 void drawFrame(SimState& s);

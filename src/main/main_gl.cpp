@@ -4,22 +4,13 @@
 
 #include <cstdio>
 
-#include "controls/callbacks.h"
+#include "main/callbacks_gl.h"
 #include "main/command_line.h"
-#include "main/tick.h"
-#include "render/lists.h"
-#include "render/view.h"
+#include "main/program.h"
+#include "render/lists_gl.h"
+#include "render/view_gl.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
-
-static void timer(int value)
-{
-    if (runTick(sim, stdout)) {
-        buildNaveList(sim);
-        glutPostRedisplay();
-    }
-    glutTimerFunc(TICK_MS, timer, value);
-}
 
 // Help, version or a wrong argument: answered without a window.
 static int answerWithoutWindow(const StartRequest& request)
@@ -44,17 +35,12 @@ int main(int argc, char** argv)
     readTerrain(sim);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(400, 300);
-    glutInitWindowPosition(100, 100);
-    glutCreateWindow("KTV2381  TR4 - ***Aerovanta***");
+    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    glutInitWindowPosition(WINDOW_X, WINDOW_Y);
+    glutCreateWindow(WINDOW_TITLE);
     initView(sim);
     buildSceneLists(sim);
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
-    glutKeyboardFunc(keyboard);
-    glutMouseFunc(mouse);
-    glutPassiveMotionFunc(passiveMotion);
-    glutTimerFunc(FIRST_TICK_MS, timer, 0);
+    registerCallbacks();
     glutMainLoop();
     return 0;
 }
