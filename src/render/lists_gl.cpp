@@ -2,6 +2,16 @@
 
 #include <GL/gl.h>
 
+#include "render/geometry.h"
+
+namespace {
+
+struct Material {
+    float diffuse[4];
+    float specular[4];
+    float shininess;
+};
+
 const Material terrainMaterials[BAND_COUNT] = {
     {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
     {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
@@ -12,6 +22,7 @@ const Material terrainMaterials[BAND_COUNT] = {
 const Material oceanMaterial = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
 const Material naveMaterial = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
 
+// For both faces: diffuse, specular, shininess.
 void applyMaterial(const Material& material)
 {
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
@@ -19,6 +30,7 @@ void applyMaterial(const Material& material)
     glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &material.shininess);
 }
 
+// The three vertices, inside a glBegin(GL_TRIANGLES) pair.
 void emitVertices(const Triangle& triangle)
 {
     for (const float* vertex : triangle.vertex)
@@ -29,7 +41,7 @@ void emitVertices(const Triangle& triangle)
 // band, with the material set only where the band changes. Setting it again
 // for every triangle changes nothing on screen, but on a software renderer
 // those repeated changes cost most of the frame.
-static void compileTerrain(const SimState& s)
+void compileTerrain(const SimState& s)
 {
     glNewList(LIST_TERRAIN, GL_COMPILE);
     int batchBand = -1;
@@ -54,7 +66,7 @@ static void compileTerrain(const SimState& s)
     glEndList();
 }
 
-static void compileOcean(const SimState& s)
+void compileOcean(const SimState& s)
 {
     static const float upward[3] = {0.0f, 0.0f, 1.0f};
     glNewList(LIST_OCEAN, GL_COMPILE);
@@ -63,6 +75,8 @@ static void compileOcean(const SimState& s)
     glRectf(float(s.Xocmin), float(s.Yocmin), float(s.Xocmax), float(s.Yocmax));
     glEndList();
 }
+
+}  // namespace
 
 void buildSceneLists(const SimState& s)
 {

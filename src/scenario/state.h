@@ -30,11 +30,13 @@ struct Nave {
 };
 
 struct SimState {
-    // Written by the scenario reader, then by the flight step and the controls.
+    // Written by the scenario reader (everything it reads, and direcao and up
+    // from the angles), then by the flight step (posicao, direcao, up of the
+    // current aircraft) and the controls (vel and the three rates).
     Nave fleet[MAX_NAVES];
-    int naves;
 
     // Written by the scenario reader only.
+    int naves;
     int Xocmin, Xocmax, Yocmin, Yocmax;
     int Xtemin, Xtemax, Ytemin, Ytemax;
     char arquivoTerreno[NAME_SIZE];
@@ -43,17 +45,19 @@ struct SimState {
     // (Xtemin + i, Ytemin + j).
     int heights[GRID_SIZE][GRID_SIZE];
 
-    // Written by the controls and the timer.
+    // Written by the keys only (v and b).
     int naveCorrente;
     int cameraCorrente;  // chase distance in metres: 0, 50 or 100
+
+    // Written by the mouse buttons and the timer tick.
     int running = 1;
     int reportPending;
 
-    // Written by the view set-up and reshape.
+    // Written by the view set-up and every resize of the window.
     int windowWidth, windowHeight;
 
-    // Written by the camera only: eye and look-at point relative to the
-    // current aircraft.
+    // Written by the camera only, from the current aircraft: eye and look-at
+    // point relative to it (left as they are while no aircraft is loaded).
     float eyeOffset[3];
     float centerOffset[3];
 };

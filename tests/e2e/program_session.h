@@ -48,7 +48,6 @@ public:
 
     std::string standardOutput() const;
     std::string standardError() const;
-    std::string folder() const { return folder_; }
 
 private:
     std::string folder_;

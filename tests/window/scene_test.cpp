@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "render/geometry.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 #include "scenario/scenario.h"
@@ -153,6 +154,12 @@ void applyExpectedMaterial(const ExpectedMaterial& material)
     glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &material.shininess);
 }
 
+void emitExpectedVertices(const Triangle& triangle)
+{
+    for (const float* vertex : triangle.vertex)
+        glVertex3fv(vertex);
+}
+
 // The terrain as a direct transcription would compile it: the band's
 // material before each triangle, inside the begin/end pair of its cell.
 void compileTerrainOneMaterialPerTriangle(const SimState& s)
@@ -164,10 +171,10 @@ void compileTerrainOneMaterialPerTriangle(const SimState& s)
             applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
             glNormal3fv(cell.triangle[0].normal);
             glBegin(GL_TRIANGLES);
-            emitVertices(cell.triangle[0]);
+            emitExpectedVertices(cell.triangle[0]);
             applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
             glNormal3fv(cell.triangle[1].normal);
-            emitVertices(cell.triangle[1]);
+            emitExpectedVertices(cell.triangle[1]);
             glEnd();
         }
     glEndList();
