@@ -28,6 +28,15 @@ TEST(InputFile, UnreadablePathsWarnWithTheNameAndTheReason)
     }
 }
 
+TEST(InputFile, AdviceEndsTheWarningLine)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nullptr, openInputFile("/nao/existe.txt", "o cenario", "passe a pasta"));
+    EXPECT_EQ("aviso: nao foi possivel abrir o cenario \"/nao/existe.txt\": arquivo nao encontrado; lido "
+              "como arquivo vazio; passe a pasta\n",
+              testing::internal::GetCapturedStderr());
+}
+
 TEST(InputFile, ReadableFileOpensQuietly)
 {
     testing::internal::CaptureStderr();

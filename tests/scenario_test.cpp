@@ -6,29 +6,11 @@
 #include <memory>
 
 #include "scenario/scenario.h"
-#include "support/text_files.h"
+#include "support/scenario_loading.h"
 
 namespace {
 
-struct Loaded {
-    SimState state{};
-    std::string echo;
-    std::string warnings;
-};
-
-std::unique_ptr<Loaded> load(const std::string& scenario)
-{
-    auto loaded = std::make_unique<Loaded>();
-    FILE* in = fileWithText(scenario);
-    testing::internal::CaptureStderr();
-    readScenarioFrom(in, "input.txt", loaded->state);
-    loaded->warnings = testing::internal::GetCapturedStderr();
-    std::fclose(in);
-    OutputCapture out;
-    printLoadEcho(loaded->state, out.file());
-    loaded->echo = out.text();
-    return loaded;
-}
+std::unique_ptr<LoadedScenario> load(const std::string& scenario) { return loadScenario(scenario); }
 
 const char* const summaryOfCanonical =
     "Oceano \n Xocmin = -100 Xocmax = 100 \n Yocmin = -50 Yocmax = 50 \n \n"
@@ -86,7 +68,7 @@ TEST(ScenarioEcho, MatchesByteForByte)
         EXPECT_EQ(c.expectedEcho, load(c.scenario)->echo) << "scenario: " << c.scenario;
 }
 
-TEST(ScenarioEcho, MissingRealsTakeTheLastRealRead)
+TEST(ScenarioReals, MissingRealsTakeTheLastRealRead)
 {
     // Three aircraft declared, two given: the third takes the second's speed in
     // all seven fields, and its frame is set up from 7, 7, 7 as angles.
@@ -104,7 +86,7 @@ TEST(ScenarioEcho, MissingRealsTakeTheLastRealRead)
     EXPECT_NE(std::string::npos, loaded->warnings.find("nave 3, posicao x")) << loaded->warnings;
 }
 
-TEST(ScenarioEcho, NotANumberAmongTheRealsStopsEveryLaterReal)
+TEST(ScenarioReals, NotANumberAmongTheRealsStopsEveryLaterReal)
 {
     auto loaded = load("0 0 0 0 0 0 0 0 t 2\n1 2 3 90 x 0 4\n5 6 7 90 0 0 7\n");
     const Nave& first = loaded->state.fleet[0];
@@ -114,14 +96,14 @@ TEST(ScenarioEcho, NotANumberAmongTheRealsStopsEveryLaterReal)
     EXPECT_NE(std::string::npos, loaded->warnings.find("nave 1, orientacao B")) << loaded->warnings;
 }
 
-TEST(ScenarioEcho, RealsBeforeAnyDeliveredAreZero)
+TEST(ScenarioReals, RealsBeforeAnyDeliveredAreZero)
 {
     auto loaded = load("0 0 0 0 0 0 0 0 t 1\nnope");
     EXPECT_EQ(0.0, loaded->state.fleet[0].posicao[0]);
     EXPECT_EQ(0.0, loaded->state.fleet[0].vel);
 }
 
-TEST(ScenarioEcho, RealsAreSinglePrecisionWidened)
+TEST(ScenarioReals, RealsAreSinglePrecisionWidened)
 {
     auto loaded = load("0 0 0 0 0 0 0 0 t 1\n0.1 0 0 0 0 0 0.1\n");
     EXPECT_EQ(double(0.1f), loaded->state.fleet[0].vel);
@@ -210,16 +192,17 @@ TEST(ScenarioLimits, LongTerrainNameKeepsThirtyOneCharacters)
     EXPECT_NE(std::string::npos, loaded->warnings.find("31 caracteres")) << loaded->warnings;
 }
 
-TEST(ScenarioLimits, ThirtyOneCharactersIsNoWarning)
+TEST(ScenarioLimits, FilesWithinTheLimitsGiveNoWarning)
 {
-    auto loaded = load("0 0 0 0 0 0 0 0 " + std::string(31, 'n') + " 0\n");
-    EXPECT_EQ(std::string(31, 'n'), loaded->state.arquivoTerreno);
-    EXPECT_EQ("", loaded->warnings);
-}
-
-TEST(ScenarioLimits, CompleteFileGivesNoWarning)
-{
-    EXPECT_EQ("", load(echoCases[0].scenario)->warnings);
+    const std::string rows[] = {
+        echoCases[0].scenario,
+        "0 0 0 0 0 0 0 0 " + std::string(31, 'n') + " 0\n",
+        "0 0 0 0 0 0 0 0 t 20\n" + navesLines(20),
+    };
+    for (const std::string& scenario : rows)
+        EXPECT_EQ("", load(scenario)->warnings) << scenario;
+    EXPECT_EQ(std::string(31, 'n'), load(rows[1])->state.arquivoTerreno);
+    EXPECT_EQ(20, load(rows[2])->state.naves);
 }
 
 TEST(ScenarioLimits, ShortFileNamesTheFirstMissingValueOnce)
@@ -256,20 +239,16 @@ TEST(ScenarioLimits, BinaryBytesReadAsTheyFall)
     EXPECT_EQ(0.0, loaded->state.fleet[2].vel);
 }
 
-TEST(ScenarioStartup, UnopenableFileReadsAsEmptyAndWarns)
+// The file that could not be opened was warned about when it was opened; the
+// reader adds nothing and leaves the state as an empty file does.
+TEST(ScenarioStartup, NoFileReadsAsAnEmptyOneWithoutASecondWarning)
 {
-    Loaded expected;
-    FILE* empty = fileWithText("");
-    testing::internal::CaptureStderr();
-    readScenarioFrom(empty, "input.txt", expected.state);
-    testing::internal::GetCapturedStderr();
-    std::fclose(empty);
-
-    Loaded actual;
-    testing::internal::CaptureStderr();
-    readScenarioFrom(nullptr, "input.txt", actual.state);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
-    EXPECT_EQ(0, std::memcmp(&expected.state, &actual.state, sizeof(SimState)));
+    const std::string empty;
+    auto expected = loadScenario(&empty);
+    auto actual = loadScenario(nullptr);
+    EXPECT_EQ("", actual->warnings);
+    EXPECT_EQ(expected->echo, actual->echo);
+    EXPECT_EQ(0, std::memcmp(&expected->state, &actual->state, sizeof(SimState)));
 }
 
 }  // namespace

@@ -7,24 +7,9 @@
 #include <thread>
 
 #include "e2e/program_session.h"
-#include "scenario/scenario.h"
-#include "support/text_files.h"
+#include "support/scenario_loading.h"
 
 namespace {
-
-std::string echoOf(const std::string* scenario)
-{
-    SimState s{};
-    FILE* in = scenario ? fileWithText(*scenario) : nullptr;
-    testing::internal::CaptureStderr();
-    readScenarioFrom(in, "input.txt", s);
-    testing::internal::GetCapturedStderr();
-    if (in)
-        std::fclose(in);
-    OutputCapture out;
-    printLoadEcho(s, out.file());
-    return out.text();
-}
 
 std::string header(const std::string& extents, const std::string& name, const std::string& count)
 {
@@ -95,7 +80,8 @@ TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
         EXPECT_EQ(0, program.waitForExit(5));
 
         const auto scenario = c.files.find("input.txt");
-        EXPECT_EQ(echoOf(scenario == c.files.end() ? nullptr : &scenario->second), program.standardOutput());
+        EXPECT_EQ(loadScenario(scenario == c.files.end() ? nullptr : &scenario->second)->echo,
+                  program.standardOutput());
 
         const std::string warnings = program.standardError();
         EXPECT_EQ(c.expectedWarnings.size(), size_t(std::count(warnings.begin(), warnings.end(), '\n')))

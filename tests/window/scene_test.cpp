@@ -105,7 +105,7 @@ int polygonsDrawnByTheTerrain()
     return polygons;
 }
 
-TEST(Pixels, TerrainCellsAreTwoTrianglesEach)
+TEST(TerrainList, CellsAreTwoTrianglesEach)
 {
     const int rows[][5] = {
         // triangles, Xtemin, Xtemax, Ytemin, Ytemax
