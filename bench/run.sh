@@ -3,18 +3,13 @@
 # 10 ms timer, each on its own X server started here, and prints a table.
 #   bench/run.sh [SECONDS]   (default 10 seconds per measurement)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../scripts/lib.sh"
 seconds=${1:-10}
 build=$root/build
 
 "$root/scripts/install-deps.sh" tools
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target flightsim bare_glut first_frame_probe >/dev/null
-
-work=$(mktemp -d)
-trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"' EXIT
-"$root/scripts/xvfb-start.sh" "$work/x"
-export DISPLAY=:$(cat "$work/x/display")
+build_targets "$build" -- flightsim bare_glut first_frame_probe >/dev/null 2>&1
+start_private_display
 
 # The largest terrain and 20 aircraft; the current one flies north at 1/128 m
 # a step, exactly representable, so the step report counts the steps.
@@ -32,7 +27,12 @@ ticks=$(getconf CLK_TCK)
 cpu_seconds() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
 click() { xdotool click --window "$wid" "$1"; sleep 0.3; }
-last_number() { grep -o "$1" "$2" | tail -1 | grep -oE -- '-?[0-9.]+$'; }
+last_number() { grep -o "$1" "$2" | tail -1 | grep -oE -- '-?[0-9.]+$' || true; }
+
+# require WHAT VALUE: stops the benchmark when a figure could not be taken.
+require() {
+  [[ "$2" =~ ^-?[0-9]+([.][0-9]+)?$ ]] || { echo "bench: sem valor para $1 ('$2')" >&2; exit 1; }
+}
 
 # measure NAME TITLE COMMAND: fills the globals below.
 measure() {
@@ -43,14 +43,17 @@ measure() {
   (cd "$work/scene" && FIRST_FRAME_FILE="$work/$name.first" LD_PRELOAD="$build/libfirst_frame_probe.so" \
      exec "$@" >"$out" 2>/dev/null) &
   pid=$!
-  wid=$(xdotool search --sync --name "$title" | head -1)
+  wid=$(timeout 15 xdotool search --sync --name "$title" | head -1) || true
+  [ -n "$wid" ] || { echo "bench: a janela de $name nao abriu" >&2; exit 1; }
   sleep 1
+  [ -s "$work/$name.first" ] || { echo "bench: $name nao registrou o primeiro quadro" >&2; exit 1; }
   first_frame_ms=$(awk -v a="$start" -v b="$(cat "$work/$name.first")" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
   click 3                                   # pause
   [ "$name" = flightsim ] && click 1         # single step: a report of the count so far
   local before
   before=$(steps_so_far "$name" "$out")
+  require "passos antes de $name" "$before"
   local cpu0 t0 cpu1 t1
   cpu0=$(cpu_seconds "$pid"); t0=$(now)
   xdotool click --window "$wid" 3            # resume
@@ -61,6 +64,7 @@ measure() {
   [ "$name" = flightsim ] && click 1
   local after
   after=$(steps_so_far "$name" "$out")
+  require "passos depois de $name" "$after"
   steps=$(awk -v a="$before" -v b="$after" 'BEGIN { print b - a }')
   steps_per_second=$(awk -v s="$steps" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", s / (b - a) }')
   cpu_per_1000=$(awk -v s="$steps" -v a="$cpu0" -v b="$cpu1" 'BEGIN { printf "%.3f", (b - a) / s * 1000 }')
@@ -89,7 +93,7 @@ steps_so_far() {
 
 measure bare_glut bare "$build/bare_glut"
 bare=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
-measure flightsim KTV2381 "$build/flightsim"
+measure flightsim "$WINDOW_TITLE_PATTERN" "$build/flightsim"
 sim=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
 
 printf '%-40s %12s %12s\n' "" "flightsim" "bare GLUT"

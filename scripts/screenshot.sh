@@ -3,22 +3,17 @@
 # X server, pauses it after SECONDS of flight and captures the window.
 #   scripts/screenshot.sh [EXAMPLE_DIR [OUTPUT.png [SECONDS]]]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-example=$(cd "${1:-$root/examples/island}" && pwd)
+source "$(dirname "$0")/lib.sh"
+example=$(realpath "${1:-$root/examples/island}")
 output=$(realpath -m "${2:-$root/docs/island.png}")
 seconds=${3:-2}
 
 "$root/scripts/install-deps.sh" tools
-cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target flightsim >/dev/null
+build_targets "$root/build" -- flightsim
+start_private_display
 
-state=$(mktemp -d)
-trap '"$root/scripts/xvfb-stop.sh" "$state"; rm -rf "$state"' EXIT
-"$root/scripts/xvfb-start.sh" "$state"
-export DISPLAY=:$(cat "$state/display")
-
-(cd "$example" && exec "$root/build/flightsim" >/dev/null) &
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^KTV2381' | head -1)
+"$root/build/flightsim" "$example" >/dev/null &
+window=$(wait_for_window)
 sleep "$seconds"
 xdotool click --window "$window" 3
 sleep 0.3

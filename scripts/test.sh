@@ -5,8 +5,7 @@
 # bounded time. Ends with one line saying whether everything passed; exits
 # non-zero on any failure.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+source "$(dirname "$0")/lib.sh"
 stage="a instalacao"
 trap 'status=$?; [ $status -eq 0 ] || echo "== RESULTADO: FALHOU em $stage (status $status)"' EXIT
 
@@ -17,8 +16,7 @@ run_suite() {
   shift
   stage=$build
   echo "== $build"
-  cmake -S "$root" -B "$root/$build" -DFLIGHTSIM_TESTS=ON "$@" >/dev/null
-  cmake --build "$root/$build" -j "$jobs"
+  build_targets "$root/$build" -DFLIGHTSIM_TESTS=ON "$@" -- all 2>&1 | sed '/^-- /d'
   ctest --test-dir "$root/$build" --output-on-failure
 }
 

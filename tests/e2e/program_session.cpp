@@ -1,5 +1,6 @@
 #include "e2e/program_session.h"
 #include "e2e/x_window.h"
+#include "main/program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -93,7 +94,11 @@ ProgramSession::~ProgramSession()
 
 bool ProgramSession::waitForWindow()
 {
-    window_ = commandOutput("timeout 15 xdotool search --sync --onlyvisible --name '^KTV2381' | head -1");
+    std::string pattern = "^";
+    for (const char* c = WINDOW_TITLE; *c; ++c)
+        pattern += *c == '*' ? std::string("\\*") : std::string(1, *c);
+    window_ = commandOutput("timeout 15 xdotool search --sync --onlyvisible --name '" + pattern +
+                            "$' | head -1");
     std::this_thread::sleep_for(SETTLE);
     return !window_.empty();
 }

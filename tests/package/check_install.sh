@@ -5,6 +5,7 @@
 # package with the same files and its library dependencies.
 #   check_install.sh BUILD_DIR     (on the X server of the test run)
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +34,7 @@ done
 (cd "$work" && exec "$prefix/bin/flightsim" "$prefix/share/flightsim/examples/island" \
    >"$work/out" 2>"$work/err") &
 pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^KTV2381' | head -1)
+window=$(wait_for_window)
 if [ -n "$window" ]; then
   xdotool key --window "$window" q 2>/dev/null
   wait "$pid"

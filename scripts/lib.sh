@@ -1,0 +1,42 @@
+# Shared by the project's scripts; sourced, never run. Sets `root` to the
+# repository's folder.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The program's window title, as src/main/program.h states it.
+WINDOW_TITLE=$(sed -n 's/^constexpr const char\* WINDOW_TITLE = "\(.*\)";$/\1/p' "$root/src/main/program.h")
+# ... as a pattern for `xdotool search --name`.
+WINDOW_TITLE_PATTERN="^${WINDOW_TITLE//\*/\\*}\$"
+
+# build_targets BUILD_DIR [CMAKE_OPTION...] -- TARGET...: configures and builds,
+# with the build's output on standard error.
+build_targets() {
+  local build=$1 options=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  cmake -S "$root" -B "$build" "${options[@]}" >&2
+  cmake --build "$build" -j "$(nproc)" --target "$@" >&2
+}
+
+# display_number STATE_DIR: the display of the server xvfb-start.sh started.
+display_number() { tr -d '[:space:]' <"$1/display"; }
+
+# start_private_display: starts an X server of its own for this script,
+# exports DISPLAY and stops the server and removes `work` when the script
+# ends. `work` is a fresh temporary folder the script may use too.
+start_private_display() {
+  work=$(mktemp -d)
+  trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"' EXIT
+  "$root/scripts/xvfb-start.sh" "$work/x"
+  DISPLAY=:$(display_number "$work/x")
+  export DISPLAY
+}
+
+# wait_for_window: the id of the program's window once it is mapped; fails
+# after 15 seconds.
+wait_for_window() {
+  local window
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name "$WINDOW_TITLE_PATTERN" | head -1) || true
+  [ -n "$window" ] || { echo "a janela do programa nao abriu" >&2; return 1; }
+  echo "$window"
+}
