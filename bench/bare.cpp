@@ -43,6 +43,8 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    // The simulator's window and timer, written out here on purpose: the
+    // yardstick shares no code with what it measures.
     glutInitWindowSize(400, 300);
     glutInitWindowPosition(100, 100);
     glutCreateWindow("bare");
