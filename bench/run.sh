@@ -49,8 +49,9 @@ measure() {
   [ -s "$work/$name.first" ] || { echo "bench: $name nao registrou o primeiro quadro" >&2; exit 1; }
   first_frame_ms=$(awk -v a="$start" -v b="$(cat "$work/$name.first")" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
+  [ "$name" = flightsim_overlay ] && xdotool key --window "$wid" h
   click 3                                   # pause
-  [ "$name" = flightsim ] && click 1         # single step: a report of the count so far
+  [[ "$name" == flightsim* ]] && click 1     # single step: a report of the count so far
   local before
   before=$(steps_so_far "$name" "$out")
   require "passos antes de $name" "$before"
@@ -61,7 +62,7 @@ measure() {
   xdotool click --window "$wid" 3            # pause
   cpu1=$(cpu_seconds "$pid"); t1=$(now)
   sleep 0.3
-  [ "$name" = flightsim ] && click 1
+  [[ "$name" == flightsim* ]] && click 1
   local after
   after=$(steps_so_far "$name" "$out")
   require "passos depois de $name" "$after"
@@ -84,7 +85,7 @@ measure() {
 # Steps taken so far: the bare program prints its frame count; the simulator's
 # report shows the current aircraft's y, 1/128 m further per step.
 steps_so_far() {
-  if [ "$1" = flightsim ]; then
+  if [[ "$1" == flightsim* ]]; then
     grep '^Posicao:' "$2" | tail -1 | awk -F'[(,)]' '{ printf "%.0f", ($3 + 220) * 128 }'
   else
     last_number 'frames [0-9]*' "$2"
@@ -95,12 +96,14 @@ measure bare_glut bare "$build/bare_glut"
 bare=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
 measure flightsim "$WINDOW_TITLE_PATTERN" "$build/flightsim"
 sim=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
+measure flightsim_overlay "$WINDOW_TITLE_PATTERN" "$build/flightsim"
+overlay=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
 
-printf '%-40s %12s %12s\n' "" "flightsim" "bare GLUT"
+printf '%-36s %12s %12s %12s\n' "" "flightsim" "with overlay" "bare GLUT"
 labels=("steps per second while running" "CPU seconds per 1000 steps" "CPU while paused (%)" \
         "peak resident memory (KiB)" "start to first frame (ms)")
 for k in 0 1 2 3 4; do
-  printf '%-40s %12s %12s\n' "${labels[$k]}" "${sim[$k]}" "${bare[$k]}"
+  printf '%-36s %12s %12s %12s\n' "${labels[$k]}" "${sim[$k]}" "${overlay[$k]}" "${bare[$k]}"
 done
 echo
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"

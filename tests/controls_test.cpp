@@ -39,6 +39,23 @@ TEST(Keys, SpeedAndRollOfTheCurrentAircraft)
     }
 }
 
+TEST(Keys, HSwitchesTheOverlayAndTouchesNothingElse)
+{
+    struct Row {
+        bool expectedShown;
+        const char* keys;
+    };
+    const Row rows[] = {{false, ""}, {true, "h"}, {false, "hH"}, {true, "hHh"}, {false, "1 a"}};
+    for (const Row& row : rows) {
+        auto s = withNaves(1);
+        for (const char* k = row.keys; *k; ++k)
+            EXPECT_EQ(KeyEffect::Redisplay, applyKey(*s, static_cast<unsigned char>(*k)));
+        EXPECT_EQ(row.expectedShown, s->overlayShown) << row.keys;
+        EXPECT_EQ(0, s->cameraCorrente);
+        EXPECT_EQ(0.0, s->fleet[0].roll);
+    }
+}
+
 TEST(Keys, QuitOnQOnly)
 {
     auto s = withNaves(1);

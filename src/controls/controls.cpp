@@ -42,6 +42,7 @@ KeyEffect applyKey(SimState& s, unsigned char key)
     case 'x': nave.roll = 0; break;
     case 'v': selectNextNave(s); break;
     case 'b': cycleCamera(s); break;
+    case 'h': s.overlayShown = !s.overlayShown; break;
     case 'q': return KeyEffect::Quit;
     default: break;
     }

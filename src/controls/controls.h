@@ -19,8 +19,8 @@ constexpr int BUTTON_UP = 1;
 
 enum class KeyEffect { Redisplay, Quit };
 
-// Applies a key to the current aircraft, the selection or the camera; every
-// key but q asks for a frame.
+// Applies a key to the current aircraft, the selection, the camera or the
+// overlay; every key but q asks for a frame.
 KeyEffect applyKey(SimState& s, unsigned char key);
 
 // Pause, resume and single step on button releases; a single step prints its

@@ -6,6 +6,7 @@
 #include "flight/step.h"
 #include "main/program.h"
 #include "render/lists_gl.h"
+#include "render/overlay_gl.h"
 #include "render/projection.h"
 
 namespace {
@@ -56,6 +57,8 @@ void resizeView(SimState& s, int width, int height)
 
 void drawFrame(SimState& s)
 {
+    if (s.overlayShown)
+        prepareOverlay(s);
     glMatrixMode(GL_MODELVIEW);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glEnable(GL_LIGHT0);
@@ -63,6 +66,8 @@ void drawFrame(SimState& s)
     glCallList(LIST_OCEAN);
     glCallList(LIST_TERRAIN);
     glCallList(LIST_NAVES);
+    if (s.overlayShown)
+        drawOverlay(s);
     glLoadIdentity();
     stepNave(s, s.naveCorrente);
     computeCamera(s);

@@ -13,6 +13,7 @@ void computeCamera(SimState& s);
 // projection keeps its fixed aspect.
 void resizeView(SimState& s, int width, int height);
 
-// One frame: light, clear, the three lists, then one step and the view the
-// next frame uses. The display callback runs it and swaps the buffers.
+// One frame: light, clear, the three lists and the overlay when it is shown,
+// then one step and the view the next frame uses. The display callback runs
+// it and swaps the buffers.
 void drawFrame(SimState& s);

@@ -45,9 +45,10 @@ struct SimState {
     // (Xtemin + i, Ytemin + j).
     int heights[GRID_SIZE][GRID_SIZE];
 
-    // Written by the keys only (v and b).
+    // Written by the keys only (v, b and h).
     int naveCorrente;
     int cameraCorrente;  // chase distance in metres: 0, 50 or 100
+    bool overlayShown;   // the instrument overlay over the scene
 
     // Written by the mouse buttons and the timer tick.
     int running = 1;

@@ -49,6 +49,10 @@ const std::string closeUp =
     "-150 250\n-100 120\n0 40\n0 40\nterra.txt\n2\n"
     "20 -60 40 90 0 0 0\n"
     "20 -48 37 60 0 0 0\n";
+// Aircraft 1 flies 5 m under the water, over the ocean.
+const std::string underWater =
+    "-150 250\n-100 120\n0 40\n0 40\nterra.txt\n1\n"
+    "20 -60 -5 90 0 0 0\n";
 const std::string oceanStrip = "-30 170\n20 60\n0 0\n0 0\nnada.txt\n0\n";
 
 using Script = std::function<void(ProgramSession&)>;
@@ -56,7 +60,8 @@ using Script = std::function<void(ProgramSession&)>;
 struct GoldenView {
     const char* name;
     const std::string* scenario;
-    Script events;  // after the pause
+    Script events;                  // after the pause
+    const char* sameAs = nullptr;   // the reference of another view
 };
 
 void keys(ProgramSession& program, std::initializer_list<const char*> names)
@@ -85,6 +90,13 @@ const GoldenView views[] = {
     {"ocean_strip", &oceanStrip, [](ProgramSession&) {}},
     {"stretched_800x300", &threeNaves, [](ProgramSession& p) { p.resize(800, 300); }},
     {"close_triangle", &closeUp, [](ProgramSession&) {}},
+    {"overlay_cockpit_paused", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}); }},
+    {"overlay_chase_paused", &threeNaves, [](ProgramSession& p) { keys(p, {"h", "b", "space"}); }},
+    {"overlay_turned_running", &threeNaves,
+     [](ProgramSession& p) { keys(p, {"h"}), turnAFewSteps(p), p.pointer(200, 150), keys(p, {"x"}), p.click(3); }},
+    {"overlay_warning", &underWater, [](ProgramSession& p) { keys(p, {"h"}); }},
+    {"overlay_stretched", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}), p.resize(800, 300); }},
+    {"overlay_off_again", &threeNaves, [](ProgramSession& p) { keys(p, {"h", "h"}); }, "cockpit_start"},
 };
 
 std::string goldenPath(const std::string& name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
@@ -145,7 +157,7 @@ TEST(GoldenFrames, EachViewLooksAsItsReference)
         ASSERT_TRUE(program.waitForWindow());
         program.click(3);
         view.events(program);
-        expectMatchesGolden(view.name, captureWindow(program.windowId()));
+        expectMatchesGolden(view.sameAs ? view.sameAs : view.name, captureWindow(program.windowId()));
     }
 }
 

@@ -1,0 +1,55 @@
+#include "flight/instruments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/geometry.h"
+
+namespace {
+
+// The cell index and the position inside it (0 .. 1) along one axis, for a
+// coordinate within `cells` cells of `origin`.
+bool locate(double coordinate, int origin, int cells, int& index, double& fraction)
+{
+    const double along = coordinate - origin;
+    if (cells <= 0 || !(along >= 0 && along <= cells))
+        return false;
+    index = std::min(int(along), cells - 1);
+    fraction = along - index;
+    return true;
+}
+
+}  // namespace
+
+bool terrainSurfaceAt(const SimState& s, double x, double y, double& height)
+{
+    int i, j;
+    double u, v;
+    if (!locate(x, s.Xtemin, terrainCellsX(s), i, u) || !locate(y, s.Ytemin, terrainCellsY(s), j, v))
+        return false;
+    const double h00 = s.heights[i][j], h10 = s.heights[i + 1][j];
+    const double h01 = s.heights[i][j + 1], h11 = s.heights[i + 1][j + 1];
+    // The first triangle holds the cell's (i, j) corner, the second the
+    // opposite one; they share the diagonal u + v = 1.
+    if (u + v <= 1)
+        height = h00 + u * (h10 - h00) + v * (h01 - h00);
+    else
+        height = h11 + (1 - u) * (h01 - h11) + (1 - v) * (h10 - h11);
+    return true;
+}
+
+bool overOcean(const SimState& s, double x, double y)
+{
+    return x >= s.Xocmin && x <= s.Xocmax && y >= s.Yocmin && y <= s.Yocmax;
+}
+
+bool compassHeading(const double direction[3], double& degrees)
+{
+    const double east = direction[0], north = direction[1];
+    if (std::hypot(east, north) < 1e-9)
+        return false;
+    degrees = std::atan2(east, north) * 180 / M_PI;
+    if (degrees < 0)
+        degrees += 360;
+    return true;
+}
