@@ -125,7 +125,7 @@ void printUsage(FILE* out)
                  "Teclas: a / d   velocidade +5 / -5 m por passo    s   para\n"
                  "        c / z   rolagem +2 / -2 graus por passo   x   rolagem 0\n"
                  "        v       proxima nave                      b   camera: cabine, 50 m, 100 m\n"
-                 "        q       sai\n"
+                 "        h       painel de instrumentos            q   sai\n"
                  "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
                  "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
                  "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
