@@ -2,7 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "render/geometry.h"
+#include "render/terrain_pieces.h"
 
 namespace {
 
@@ -37,32 +41,54 @@ void emitVertices(const Triangle& triangle)
         glVertex3fv(vertex);
 }
 
+// The pieces of the terrain, each in a list of its own, and whether a frame
+// may leave some of them out.
+struct TerrainLists {
+    std::vector<TerrainPiece> pieces;
+    GLuint firstList = 0;
+    bool culling = true;
+};
+TerrainLists terrainLists;
+
 // Cells go in row order, as one triangle batch per run of cells of the same
 // band, with the material set only where the band changes. Setting it again
 // for every triangle changes nothing on screen, but on a software renderer
 // those repeated changes cost most of the frame.
-void compileTerrain(const SimState& s)
+void compilePiece(const SimState& s, const TerrainPiece& piece, GLuint list)
 {
-    glNewList(LIST_TERRAIN, GL_COMPILE);
+    glNewList(list, GL_COMPILE);
     int batchBand = -1;
-    for (int i = 0; i < terrainCellsX(s); ++i) {
-        for (int j = 0; j < terrainCellsY(s); ++j) {
-            const TerrainCell cell = terrainCell(s, i, j);
-            if (cell.band != batchBand) {
-                if (batchBand >= 0)
-                    glEnd();
-                applyMaterial(terrainMaterials[cell.band]);
-                glBegin(GL_TRIANGLES);
-                batchBand = cell.band;
-            }
-            for (const Triangle& triangle : cell.triangle) {
-                glNormal3fv(triangle.normal);
-                emitVertices(triangle);
-            }
+    const int cellsY = terrainCellsY(s);
+    for (int cell = piece.firstCell; cell < piece.firstCell + piece.cellCount; ++cell) {
+        const TerrainCell c = terrainCell(s, cell / cellsY, cell % cellsY);
+        if (c.band != batchBand) {
+            if (batchBand >= 0)
+                glEnd();
+            applyMaterial(terrainMaterials[c.band]);
+            glBegin(GL_TRIANGLES);
+            batchBand = c.band;
+        }
+        for (const Triangle& triangle : c.triangle) {
+            glNormal3fv(triangle.normal);
+            emitVertices(triangle);
         }
     }
     if (batchBand >= 0)
         glEnd();
+    glEndList();
+}
+
+// LIST_TERRAIN draws every piece in order: the whole terrain.
+void compileTerrain(const SimState& s)
+{
+    terrainLists.pieces = terrainPieces(s);
+    const GLsizei count = GLsizei(terrainLists.pieces.size());
+    terrainLists.firstList = FIRST_PIECE_LIST;
+    for (GLsizei k = 0; k < count; ++k)
+        compilePiece(s, terrainLists.pieces[k], terrainLists.firstList + k);
+    glNewList(LIST_TERRAIN, GL_COMPILE);
+    for (GLsizei k = 0; k < count; ++k)
+        glCallList(terrainLists.firstList + k);
     glEndList();
 }
 
@@ -77,6 +103,23 @@ void compileOcean(const SimState& s)
 }
 
 }  // namespace
+
+void drawTerrain(const SimState& s, const CameraView& view)
+{
+    if (!terrainLists.culling) {
+        glCallList(LIST_TERRAIN);
+        return;
+    }
+    const Frustum frustum = viewFrustum(view);
+    const bool hideDrowned = oceanHidesDrownedCells(s, view);
+    for (size_t k = 0; k < terrainLists.pieces.size(); ++k) {
+        const TerrainPiece& piece = terrainLists.pieces[k];
+        if (!(piece.drowned && hideDrowned) && !outsideView(frustum, piece))
+            glCallList(terrainLists.firstList + GLuint(k));
+    }
+}
+
+void setTerrainCulling(bool enabled) { terrainLists.culling = enabled; }
 
 void buildSceneLists(const SimState& s)
 {

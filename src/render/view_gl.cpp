@@ -17,6 +17,9 @@ const float lightPosition[4] = {0, 0, 1, 0};  // directional, from overhead
 const float ambientLight[4] = {0.4f, 0.4f, 0.4f, 1};
 const float infiniteViewer = 0.0f;
 
+// The view that the model-view matrix holds, for the next frame's terrain.
+CameraView loadedView;
+
 }  // namespace
 
 void computeCamera(SimState& s)
@@ -24,6 +27,7 @@ void computeCamera(SimState& s)
     const CameraView view = computeCameraView(s);
     gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.center[0], view.center[1],
               view.center[2], view.up[0], view.up[1], view.up[2]);
+    loadedView = view;
 }
 
 void initView(SimState& s)
@@ -64,7 +68,7 @@ void drawFrame(SimState& s)
     glEnable(GL_LIGHT0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCallList(LIST_OCEAN);
-    glCallList(LIST_TERRAIN);
+    drawTerrain(s, loadedView);
     glCallList(LIST_NAVES);
     if (s.overlayShown)
         drawOverlay(s);

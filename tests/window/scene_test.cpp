@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "main/program.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
@@ -180,9 +181,44 @@ void compileTerrainOneMaterialPerTriangle(const SimState& s)
     glEndList();
 }
 
+// A view of the island example: the eye, where it looks, and the window's
+// size (the picture stretches; the culling must not care).
+struct ExampleView {
+    const char* what;
+    double eye[3], direction[3], up[3];
+    int width, height;
+};
+
+const ExampleView exampleViews[] = {
+    {"high over the water, at the island", {50, -150, 60}, {0, 0.96, -0.28}, {0, 0.28, 0.96}, 400, 300},
+    {"just above the drowned cells' limit", {-30, 50, 15.2}, {1, 0, -0.2}, {0.2, 0, 1}, 400, 300},
+    {"just below it", {-30, 50, 14.8}, {1, 0, -0.2}, {0.2, 0, 1}, 400, 300},
+    {"skimming the water", {-8, 20, 0.5}, {0.8, 0.6, 0}, {0, 0, 1}, 400, 300},
+    {"under the water", {-6, 30, -3}, {1, 0, 0.05}, {-0.05, 0, 1}, 400, 300},
+    {"at the ocean's edge, outside it", {520, 50, 30}, {-1, 0, -0.05}, {-0.05, 0, 1}, 400, 300},
+    {"straight down on the island", {50, 50, 200}, {0, 0, -1}, {0, 1, 0}, 400, 300},
+    {"straight down on a drowned corner", {3, 3, 40}, {0, 0, -1}, {0, 1, 0}, 400, 300},
+    {"along the terrain's edge", {-0.5, -40, 20}, {0, 1, -0.1}, {0, 0.1, 1}, 400, 300},
+    {"from inside the terrain's box", {60, 45, 30}, {-0.6, 0.8, -0.2}, {0, 0.24, 0.97}, 400, 300},
+    {"stretched", {50, -150, 60}, {0.3, 0.9, -0.3}, {0, 0.3, 0.95}, 250, 300},
+};
+
+// Every view of the table, then the cockpit and chase views of every aircraft.
 std::vector<std::vector<Pixel>> everyViewOfTheExample()
 {
     std::vector<std::vector<Pixel>> frames;
+    const SimState start = sim;
+    sim.naveCorrente = 0;
+    for (const ExampleView& view : exampleViews) {
+        Nave& nave = sim.fleet[0];
+        for (int c = 0; c < 3; ++c)
+            nave.posicao[c] = view.eye[c], nave.direcao[c] = view.direction[c], nave.up[c] = view.up[c];
+        nave.vel = 0, nave.roll = nave.pitch = nave.yaw = 0;
+        resizeView(sim, view.width, view.height);
+        frames.push_back(drawFromCurrentView());
+    }
+    resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    sim = start;
     for (int k = 0; k < sim.naves; ++k)
         for (int distance : {0, 50, 100}) {
             sim.naveCorrente = k;
@@ -192,6 +228,14 @@ std::vector<std::vector<Pixel>> everyViewOfTheExample()
     return frames;
 }
 
+const char* describeView(size_t v)
+{
+    const size_t table = sizeof exampleViews / sizeof exampleViews[0];
+    return v < table ? exampleViews[v].what : "an aircraft's view";
+}
+
+// The terrain as the program draws it, in pieces and leaving out those it
+// proves hidden, against the straightforward list of every cell's triangles.
 TEST(TerrainList, DrawsTheSameImageAsOneMaterialPerTriangle)
 {
     auto s = std::make_unique<SimState>();
@@ -208,22 +252,22 @@ TEST(TerrainList, DrawsTheSameImageAsOneMaterialPerTriangle)
     buildNaveList(sim);
     const SimState start = sim;
 
-    const auto batched = everyViewOfTheExample();
+    const auto culled = everyViewOfTheExample();
     sim = start;
     compileTerrainOneMaterialPerTriangle(sim);
+    setTerrainCulling(false);
     const auto direct = everyViewOfTheExample();
-    ASSERT_EQ(direct.size(), batched.size());
+    setTerrainCulling(true);
+    ASSERT_EQ(direct.size(), culled.size());
     for (size_t v = 0; v < direct.size(); ++v) {
-        int differing = 0;
-        for (size_t p = 0; p < direct[v].size(); ++p)
-            differing += direct[v][p] != batched[v][p];
-        EXPECT_EQ(0, differing) << "view " << v;
+        int differing = 0, terrain = 0;
+        for (size_t p = 0; p < direct[v].size(); ++p) {
+            differing += direct[v][p] != culled[v][p];
+            terrain += direct[v][p] != Pixel{0, 26, 26};
+        }
+        EXPECT_EQ(0, differing) << "view " << v << ": " << describeView(v);
+        EXPECT_GT(terrain, 1000) << "view " << v << " shows too little: " << describeView(v);
     }
-    // The views must actually show terrain for the comparison to mean anything.
-    int terrainPixels = 0;
-    for (const Pixel& p : direct[0])
-        terrainPixels += p != Pixel{0, 26, 26} && p[2] != 255;
-    EXPECT_GT(terrainPixels, 1000);
 }
 
 }  // namespace
