@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Measures the simulator beside a bare GLUT program with the same window and
-# 10 ms timer, each on its own X server started here, and prints a table.
+# 10 ms timer that draws nothing, both in one run on an X server started
+# here, and prints a table: the bench scene at 400 x 300, a flight (turns,
+# dives, cockpit and chase) at 400 x 300, the bench scene at 1024 x 768, the
+# bench scene confined to one core, and the simulator with its overlay on.
 #   bench/run.sh [SECONDS]   (default 10 seconds per measurement)
+# Extra environment for the simulator only: FLIGHTSIM_ENV="LP_NUM_THREADS=2".
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 seconds=${1:-10}
@@ -9,10 +13,9 @@ build=$root/build
 
 "$root/scripts/install-deps.sh" tools
 build_targets "$build" -- flightsim bare_glut first_frame_probe >/dev/null 2>&1
-start_private_display
+XVFB_SCREEN=1400x1000x24 start_private_display
 
-# The largest terrain and 20 aircraft; the current one flies north at 1/128 m
-# a step, exactly representable, so the step report counts the steps.
+# The largest terrain and 20 aircraft; the current one flies north slowly.
 mkdir -p "$work/scene"
 cp "$root/examples/island/terreno.txt" "$work/scene/"
 {
@@ -26,85 +29,109 @@ cp "$root/examples/island/terreno.txt" "$work/scene/"
 ticks=$(getconf CLK_TCK)
 cpu_seconds() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
-click() { xdotool click --window "$wid" "$1"; sleep 0.3; }
-last_number() { grep -o "$1" "$2" | tail -1 | grep -oE -- '-?[0-9.]+$' || true; }
+fail() { echo "bench: $*" >&2; exit 1; }
 
-# require WHAT VALUE: stops the benchmark when a figure could not be taken.
-require() {
-  [[ "$2" =~ ^-?[0-9]+([.][0-9]+)?$ ]] || { echo "bench: sem valor para $1 ('$2')" >&2; exit 1; }
+# frames_so_far PID FILE: the probe writes the swap count on SIGUSR1.
+frames_so_far() {
+  kill -USR1 "$1"
+  sleep 0.1
+  local count
+  count=$(cat "$2" 2>/dev/null || true)
+  [[ "$count" =~ ^[0-9]+$ ]] || fail "sem contagem de quadros em $2"
+  echo "$count"
 }
 
-# measure NAME TITLE COMMAND: fills the globals below.
+# The flight: the pointer turns and dives the aircraft, b moves the camera.
+fly() {
+  local positions=("300 150" "200 260" "90 90" "330 240" "200 150")
+  for ((k = 0; k < seconds; ++k)); do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$wid" ${positions[$((k % 5))]}
+    ((k % 3 == 2)) && xdotool key --window "$wid" b
+    sleep 1
+  done
+}
+
+# measure NAME PROGRAM SIZE FLIGHT [WRAPPER...]: sets steps_per_second,
+# cpu_per_1000 and, for the first measurement of each program,
+# paused_cpu, peak_kb and first_frame_ms.
 measure() {
-  local name=$1 title=$2 out=$work/$1.out
-  shift 2
+  local name=$1 program=$2 size=$3 flight=$4
+  shift 4
+  local title=bare environment=()
+  if [ "$program" = flightsim ]; then
+    title=$WINDOW_TITLE_PATTERN
+    read -r -a environment <<<"${FLIGHTSIM_ENV:-}"
+  fi
+  xdotool mousemove 1300 950
   local start
   start=$(now)
-  (cd "$work/scene" && FIRST_FRAME_FILE="$work/$name.first" LD_PRELOAD="$build/libfirst_frame_probe.so" \
-     exec "$@" >"$out" 2>/dev/null) &
-  pid=$!
+  (cd "$work/scene" && exec env "${environment[@]}" FIRST_FRAME_FILE="$work/$name.first" \
+     FRAME_COUNT_FILE="$work/$name.count" LD_PRELOAD="$build/libfirst_frame_probe.so" \
+     "$@" "$build/$program" >/dev/null 2>&1) &
+  local pid=$!
   wid=$(timeout 15 xdotool search --sync --name "$title" | head -1) || true
-  [ -n "$wid" ] || { echo "bench: a janela de $name nao abriu" >&2; exit 1; }
+  [ -n "$wid" ] || fail "a janela de $name nao abriu"
+  [ "$size" = 400x300 ] || xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
+  [ "$name" = overlay ] && xdotool key --window "$wid" h
   sleep 1
-  [ -s "$work/$name.first" ] || { echo "bench: $name nao registrou o primeiro quadro" >&2; exit 1; }
+  [ -s "$work/$name.first" ] || fail "$name nao registrou o primeiro quadro"
   first_frame_ms=$(awk -v a="$start" -v b="$(cat "$work/$name.first")" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
-  [ "$name" = flightsim_overlay ] && xdotool key --window "$wid" h
-  click 3                                   # pause
-  [[ "$name" == flightsim* ]] && click 1     # single step: a report of the count so far
-  local before
-  before=$(steps_so_far "$name" "$out")
-  require "passos antes de $name" "$before"
-  local cpu0 t0 cpu1 t1
-  cpu0=$(cpu_seconds "$pid"); t0=$(now)
-  xdotool click --window "$wid" 3            # resume
-  sleep "$seconds"
-  xdotool click --window "$wid" 3            # pause
-  cpu1=$(cpu_seconds "$pid"); t1=$(now)
-  sleep 0.3
-  [[ "$name" == flightsim* ]] && click 1
-  local after
-  after=$(steps_so_far "$name" "$out")
-  require "passos depois de $name" "$after"
-  steps=$(awk -v a="$before" -v b="$after" 'BEGIN { print b - a }')
-  steps_per_second=$(awk -v s="$steps" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", s / (b - a) }')
-  cpu_per_1000=$(awk -v s="$steps" -v a="$cpu0" -v b="$cpu1" 'BEGIN { printf "%.3f", (b - a) / s * 1000 }')
+  local frames0 frames1 cpu0 cpu1 t0 t1
+  frames0=$(frames_so_far "$pid" "$work/$name.count"); cpu0=$(cpu_seconds "$pid"); t0=$(now)
+  if [ "$flight" = flight ]; then fly; else sleep "$seconds"; fi
+  frames1=$(frames_so_far "$pid" "$work/$name.count"); cpu1=$(cpu_seconds "$pid"); t1=$(now)
+  local frames=$((frames1 - frames0))
+  [ "$frames" -gt 0 ] || fail "$name nao desenhou quadros"
+  steps_per_second=$(awk -v s="$frames" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", s / (b - a) }')
+  cpu_per_1000=$(awk -v s="$frames" -v a="$cpu0" -v b="$cpu1" 'BEGIN { printf "%.3f", (b - a) / s * 1000 }')
 
-  local cpu2 t2 cpu3 t3
-  cpu2=$(cpu_seconds "$pid"); t2=$(now)
-  sleep "$seconds"
-  cpu3=$(cpu_seconds "$pid"); t3=$(now)
-  paused_cpu=$(awk -v a="$cpu2" -v b="$cpu3" -v c="$t2" -v d="$t3" 'BEGIN { printf "%.2f", (b - a) / (d - c) * 100 }')
-  peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-
+  if [ "$name" = base ]; then
+    xdotool click --window "$wid" 3      # pause
+    sleep 0.3
+    local cpu2 t2 cpu3 t3
+    cpu2=$(cpu_seconds "$pid"); t2=$(now)
+    sleep "$seconds"
+    cpu3=$(cpu_seconds "$pid"); t3=$(now)
+    paused_cpu=$(awk -v a="$cpu2" -v b="$cpu3" -v c="$t2" -v d="$t3" 'BEGIN { printf "%.2f", (b - a) / (d - c) * 100 }')
+    peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+  fi
   # The window is gone before xdotool sends the key's release.
   xdotool key --window "$wid" q 2>/dev/null || true
   wait "$pid" || true
 }
 
-# Steps taken so far: the bare program prints its frame count; the simulator's
-# report shows the current aircraft's y, 1/128 m further per step.
-steps_so_far() {
-  if [[ "$1" == flightsim* ]]; then
-    grep '^Posicao:' "$2" | tail -1 | awk -F'[(,)]' '{ printf "%.0f", ($3 + 220) * 128 }'
-  else
-    last_number 'frames [0-9]*' "$2"
-  fi
-}
-
-measure bare_glut bare "$build/bare_glut"
-bare=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
-measure flightsim "$WINDOW_TITLE_PATTERN" "$build/flightsim"
-sim=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
-measure flightsim_overlay "$WINDOW_TITLE_PATTERN" "$build/flightsim"
-overlay=("$steps_per_second" "$cpu_per_1000" "$paused_cpu" "$peak_kb" "$first_frame_ms")
-
-printf '%-36s %12s %12s %12s\n' "" "flightsim" "with overlay" "bare GLUT"
-labels=("steps per second while running" "CPU seconds per 1000 steps" "CPU while paused (%)" \
-        "peak resident memory (KiB)" "start to first frame (ms)")
-for k in 0 1 2 3 4; do
-  printf '%-36s %12s %12s %12s\n' "${labels[$k]}" "${sim[$k]}" "${overlay[$k]}" "${bare[$k]}"
+rows=("bench scene, 400 x 300|base|400x300|still|"
+      "flight, 400 x 300|flight|400x300|flight|"
+      "bench scene, 1024 x 768|large|1024x768|still|"
+      "bench scene, one core (taskset -c 0)|onecore|400x300|still|taskset -c 0")
+table=()
+for row in "${rows[@]}"; do
+  IFS='|' read -r label name size flight wrapper <<<"$row"
+  # shellcheck disable=SC2086
+  measure "$name" flightsim "$size" "$flight" $wrapper
+  sim=("$steps_per_second" "$cpu_per_1000")
+  [ "$name" = base ] && sim_extra=("$paused_cpu" "$peak_kb" "$first_frame_ms")
+  # shellcheck disable=SC2086
+  measure "$name" bare_glut "$size" "$flight" $wrapper
+  [ "$name" = base ] && bare_extra=("$paused_cpu" "$peak_kb" "$first_frame_ms")
+  table+=("$(printf '%-38s %10s %10s %8s %10s %10s %6s' "$label" "${sim[0]}" "$steps_per_second" \
+    "$(awk -v a="${sim[0]}" -v b="$steps_per_second" 'BEGIN { printf "%.1f%%", a / b * 100 }')" \
+    "${sim[1]}" "$cpu_per_1000" "$(awk -v a="${sim[1]}" -v b="$cpu_per_1000" 'BEGIN { printf "%.2f", a / b }')")")
 done
+measure overlay flightsim 400x300 still
+overlay=("$steps_per_second" "$cpu_per_1000")
+
+printf '%-38s %10s %10s %8s %10s %10s %6s\n' "" "steps/s" "bare" "ratio" "CPU s/1000" "bare" "ratio"
+printf '%s\n' "${table[@]}"
+printf '%-38s %10s %10s %8s %10s\n' "overlay on, bench scene, 400 x 300" "${overlay[0]}" "" "" "${overlay[1]}"
+echo
+printf '%-38s %10s %10s\n' "" "flightsim" "bare GLUT"
+printf '%-38s %10s %10s\n' "CPU while paused (%)" "${sim_extra[0]}" "${bare_extra[0]}"
+printf '%-38s %10s %10s\n' "peak resident memory (KiB)" "${sim_extra[1]}" "${bare_extra[1]}"
+printf '%-38s %10s %10s\n' "start to first frame (ms)" "${sim_extra[2]}" "${bare_extra[2]}"
 echo
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ { print $2 }')"
+echo "flightsim environment: ${FLIGHTSIM_ENV:-none}; LP_NUM_THREADS: ${LP_NUM_THREADS:-unset}"

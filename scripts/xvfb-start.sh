@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Starts a virtual X server for the window tests and records its display
-# number and process in STATE_DIR. Xvfb picks a free display itself.
+# number and process in STATE_DIR. Xvfb picks a free display itself; the
+# screen is XVFB_SCREEN (default 1024x768x24).
 set -euo pipefail
 state_dir=${1:?usage: xvfb-start.sh STATE_DIR}
 mkdir -p "$state_dir"
 rm -f "$state_dir/display" "$state_dir/pid"
 
 exec 3>"$state_dir/display"
-setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state_dir/xvfb.log" 2>&1 &
+setsid Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp </dev/null >"$state_dir/xvfb.log" 2>&1 &
 echo $! >"$state_dir/pid"
 exec 3>&-
 
