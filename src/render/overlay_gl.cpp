@@ -56,6 +56,13 @@ struct PlacedLine {
 };
 std::vector<PlacedLine> paintedLines;  // what the texture holds now
 
+// The rows of a painted line that hold any pixel; only they are drawn, as
+// the cost that remains is per fragment.
+struct RowSpan {
+    int low = ROW_HEIGHT, high = 0;
+};
+std::vector<RowSpan> paintedRows;
+
 int atlasX(int glyph) { return glyph % ATLAS_COLUMNS * GLYPH_WIDTH; }
 int atlasY(int glyph) { return glyph / ATLAS_COLUMNS * GLYPH_HEIGHT; }
 
@@ -111,8 +118,9 @@ int paintedWidth(const PlacedLine& line)
 }
 
 // Row `band` of the texture: the shadow first, the glyphs over it.
-void paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine& line)
+RowSpan paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine& line)
 {
+    RowSpan span;
     const int width = paintedWidth(line);
     for (int layer = 0; layer < 2; ++layer) {
         const unsigned char* colour = layer == 0 ? shadowColour : line.colour;
@@ -127,8 +135,10 @@ void paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine& l
                         continue;
                     unsigned char* texel = &texels[(size_t(band * ROW_HEIGHT + py) * TEXTURE_WIDTH + px) * 4];
                     texel[0] = colour[0], texel[1] = colour[1], texel[2] = colour[2], texel[3] = 255;
+                    span = {std::min(span.low, py), std::max(span.high, py + 1)};
                 }
     }
+    return span;
 }
 
 // Paints the lines into the texture when they are not what it holds already:
@@ -139,8 +149,9 @@ void paintLines(const std::vector<PlacedLine>& lines)
         return;
     const int bands = std::min(int(lines.size()), TEXTURE_ROWS);
     std::vector<unsigned char> texels(size_t(bands) * ROW_HEIGHT * TEXTURE_WIDTH * 4, 0);
+    paintedRows.assign(bands, RowSpan{});
     for (int band = 0; band < bands; ++band)
-        paintLine(texels, band, lines[band]);
+        paintedRows[band] = paintLine(texels, band, lines[band]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TEXTURE_WIDTH, bands * ROW_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
                     texels.data());
@@ -150,11 +161,16 @@ void paintLines(const std::vector<PlacedLine>& lines)
 // The painted row as a rectangle whose texels land on the pixels exactly.
 void emitLine(int band, const PlacedLine& line)
 {
+    const RowSpan rows = paintedRows[band];
+    if (rows.low >= rows.high)
+        return;
     const int width = paintedWidth(line);
     const float s1 = float(width) / TEXTURE_WIDTH;
-    const float t0 = float(band * ROW_HEIGHT) / TEXTURE_HEIGHT, t1 = float((band + 1) * ROW_HEIGHT) / TEXTURE_HEIGHT;
+    const float t0 = float(band * ROW_HEIGHT + rows.low) / TEXTURE_HEIGHT;
+    const float t1 = float(band * ROW_HEIGHT + rows.high) / TEXTURE_HEIGHT;
     const float x0 = float(line.x), x1 = float(line.x + width);
-    const float y0 = float(line.y - GLYPH_BELOW - 1), y1 = y0 + ROW_HEIGHT;
+    const float bottom = float(line.y - GLYPH_BELOW - 1);
+    const float y0 = bottom + rows.low, y1 = bottom + rows.high;
     glTexCoord2f(0, t0), glVertex2f(x0, y0);
     glTexCoord2f(s1, t0), glVertex2f(x1, y0);
     glTexCoord2f(s1, t1), glVertex2f(x1, y1);
