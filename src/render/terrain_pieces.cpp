@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flight/instruments.h"
 #include "render/geometry.h"
 #include "render/projection.h"
 
@@ -15,16 +16,11 @@ constexpr double VIEW_MARGIN = 1.0;  // metres
 // 0.79 d in front of it: 15 m keeps it beyond the near plane with room.
 constexpr double LOWEST_EYE_OVER_WATER = 15.0;
 
-bool inOcean(const SimState& s, double x, double y)
-{
-    return x >= s.Xocmin && x <= s.Xocmax && y >= s.Yocmin && y <= s.Yocmax;
-}
-
 bool drownedCell(const SimState& s, int i, int j)
 {
     const int h[4] = {s.heights[i][j], s.heights[i + 1][j], s.heights[i][j + 1], s.heights[i + 1][j + 1]};
     const double x0 = double(s.Xtemin) + i, y0 = double(s.Ytemin) + j;
-    return *std::max_element(h, h + 4) < 0 && inOcean(s, x0, y0) && inOcean(s, x0 + 1, y0 + 1);
+    return *std::max_element(h, h + 4) < 0 && overOcean(s, x0, y0) && overOcean(s, x0 + 1, y0 + 1);
 }
 
 void growBox(TerrainPiece& piece, const SimState& s, int i, int j)
@@ -45,11 +41,12 @@ TerrainPiece startPiece(int cell, bool drowned)
     return {cell, 0, {HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, drowned};
 }
 
-void normalise(double plane[4])
+// Divides the first `count` values by the length of the first three.
+void normalise(double* values, int count)
 {
-    const double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-    for (int k = 0; k < 4; ++k)
-        plane[k] /= length;
+    const double length = std::sqrt(values[0] * values[0] + values[1] * values[1] + values[2] * values[2]);
+    for (int k = 0; k < count; ++k)
+        values[k] /= length;
 }
 
 void cross(const double a[3], const double b[3], double out[3])
@@ -69,7 +66,7 @@ void planeThroughEye(const double eye[3], const double along[3], const double ac
         for (int c = 0; c < 3; ++c)
             plane[c] = -plane[c];
     plane[3] = -(plane[0] * eye[0] + plane[1] * eye[1] + plane[2] * eye[2]);
-    normalise(plane);
+    normalise(plane, 4);
 }
 
 }  // namespace
@@ -96,13 +93,9 @@ Frustum viewFrustum(const CameraView& view)
     double forward[3], side[3], up[3];
     for (int c = 0; c < 3; ++c)
         forward[c] = view.center[c] - view.eye[c];
-    const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
-    for (double& f : forward)
-        f /= length;
+    normalise(forward, 3);
     cross(forward, view.up, side);
-    const double sideLength = std::sqrt(side[0] * side[0] + side[1] * side[1] + side[2] * side[2]);
-    for (double& v : side)
-        v /= sideLength;
+    normalise(side, 3);
     cross(side, forward, up);
 
     const double tanY = std::tan(toRadians(FIELD_OF_VIEW / 2)), tanX = tanY * ASPECT;
@@ -144,5 +137,5 @@ bool outsideView(const Frustum& frustum, const TerrainPiece& piece)
 
 bool oceanHidesDrownedCells(const SimState& s, const CameraView& view)
 {
-    return view.eye[2] >= LOWEST_EYE_OVER_WATER && inOcean(s, view.eye[0], view.eye[1]);
+    return view.eye[2] >= LOWEST_EYE_OVER_WATER && overOcean(s, view.eye[0], view.eye[1]);
 }
