@@ -50,6 +50,8 @@ OverlayText overlayText(const SimState& s)
     const Nave& nave = s.fleet[s.naveCorrente];
     const double z = nave.posicao[2];
     OverlayText text;
+    text.keys = KEYS;
+    text.centreMark = s.naves > 0 && s.cameraCorrente <= 0;
     const auto line = [&text](const std::string& words, bool alert = false) {
         text.lines.push_back({words, alert});
     };
@@ -57,8 +59,6 @@ OverlayText overlayText(const SimState& s)
         line("nenhuma nave: vista de cima");
         if (s.running == 0)
             line("PAUSADO", true);
-        text.keys = KEYS;
-        text.centreMark = false;
         return text;
     }
     line(format("nave %d de %d   camera: %s", s.naveCorrente + 1, s.naves, cameraName(s.cameraCorrente).c_str()));
@@ -77,7 +77,5 @@ OverlayText overlayText(const SimState& s)
         line("ALERTA: abaixo do terreno", true);
     if (overWater && z < 0)
         line("ALERTA: abaixo do oceano", true);
-    text.keys = KEYS;
-    text.centreMark = s.cameraCorrente <= 0;
     return text;
 }

@@ -123,20 +123,23 @@ RowSpan paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine
     RowSpan span;
     const int width = paintedWidth(line);
     for (int layer = 0; layer < 2; ++layer) {
-        const unsigned char* colour = layer == 0 ? shadowColour : line.colour;
-        for (size_t k = 0; k < line.text.size(); ++k)
+        const bool shadow = layer == 0;
+        const unsigned char* colour = shadow ? shadowColour : line.colour;
+        for (size_t k = 0; k < line.text.size(); ++k) {
+            const unsigned char* rows = glyphRows(line.text[k]);
             for (int row = 0; row < GLYPH_HEIGHT; ++row)
                 for (int column = 0; column < GLYPH_WIDTH; ++column) {
-                    if (!(glyphRows(line.text[k])[row] & (0x80 >> column)))
+                    if (!(rows[row] & (0x80 >> column)))
                         continue;
-                    const int px = int(k) * GLYPH_WIDTH + column + (layer == 0 ? 1 : 0);
-                    const int py = row + (layer == 0 ? 0 : 1);
+                    const int px = int(k) * GLYPH_WIDTH + column + (shadow ? 1 : 0);
+                    const int py = row + (shadow ? 0 : 1);
                     if (px >= width)
                         continue;
                     unsigned char* texel = &texels[(size_t(band * ROW_HEIGHT + py) * TEXTURE_WIDTH + px) * 4];
                     texel[0] = colour[0], texel[1] = colour[1], texel[2] = colour[2], texel[3] = 255;
                     span = {std::min(span.low, py), std::max(span.high, py + 1)};
                 }
+        }
     }
     return span;
 }
@@ -227,12 +230,8 @@ void drawStringSlowly(int x, int y, const std::string& text, const unsigned char
 
 void drawSlowly(const SimState& s, const OverlayText& text)
 {
-    int y = s.windowHeight - LINE_HEIGHT;
-    for (const OverlayLine& line : text.lines) {
-        drawStringSlowly(MARGIN, y, line.text, line.alert ? alertColour : textColour);
-        y -= LINE_HEIGHT;
-    }
-    drawStringSlowly(MARGIN, MARGIN, text.keys, textColour);
+    for (const PlacedLine& line : placeLines(s, text))
+        drawStringSlowly(line.x, line.y, line.text, line.colour);
 }
 
 }  // namespace
