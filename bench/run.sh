@@ -70,8 +70,7 @@ measure() {
      FRAME_COUNT_FILE="$work/$name.count" LD_PRELOAD="$build/libfirst_frame_probe.so" \
      "$@" "$build/$program" >/dev/null 2>&1) &
   local pid=$!
-  wid=$(timeout 15 xdotool search --sync --name "$title" | head -1) || true
-  [ -n "$wid" ] || fail "a janela de $name nao abriu"
+  wid=$(wait_for_window "$title") || fail "a janela de $name nao abriu"
   [ "$size" = 400x300 ] || xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
   [ "$name" = overlay ] && xdotool key --window "$wid" h
   sleep 1

@@ -32,11 +32,11 @@ start_private_display() {
   export DISPLAY
 }
 
-# wait_for_window: the id of the program's window once it is mapped; fails
-# after 15 seconds.
+# wait_for_window [TITLE_PATTERN]: the id of the window once it is mapped
+# (the program's by default); fails after 15 seconds.
 wait_for_window() {
   local window
-  window=$(timeout 15 xdotool search --sync --onlyvisible --name "$WINDOW_TITLE_PATTERN" | head -1) || true
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name "${1:-$WINDOW_TITLE_PATTERN}" | head -1) || true
   [ -n "$window" ] || { echo "a janela do programa nao abriu" >&2; return 1; }
   echo "$window"
 }

@@ -111,7 +111,7 @@ void ProgramSession::key(const std::string& keyName)
 
 void ProgramSession::click(int button)
 {
-    xdotool("click --window " + window_ + " " + std::to_string(button));
+    clickWindow(window_, unsigned(button));
     std::this_thread::sleep_for(SETTLE);
 }
 
