@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,15 +25,16 @@ std::unique_ptr<SimState> shore()
     return s;
 }
 
-TEST(TerrainPieces, StripsOfFourRowsCutWhereCellsDrown)
+TEST(TerrainPieces, RunsOfOneRowCutWhereCellsDrown)
 {
     struct Row {
         int firstCell, cellCount;
         bool drowned;
     };
-    // Cells i * 3 + j. Strip one holds rows 0 .. 3, strip two rows 4 .. 5;
-    // only cell (5, 1) has all four corners under the water.
-    const Row expected[] = {{0, 3, true}, {3, 9, false}, {12, 4, false}, {16, 1, true}, {17, 1, false}};
+    // Cells i * 3 + j, a piece per row; only cell (5, 1) has all four
+    // corners under the water.
+    const Row expected[] = {{0, 3, true},  {3, 3, false},  {6, 3, false}, {9, 3, false},
+                            {12, 3, false}, {15, 1, false}, {16, 1, true}, {17, 1, false}};
     const std::vector<TerrainPiece> pieces = terrainPieces(*shore());
     ASSERT_EQ(sizeof expected / sizeof expected[0], pieces.size());
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -38,10 +42,25 @@ TEST(TerrainPieces, StripsOfFourRowsCutWhereCellsDrown)
         EXPECT_EQ(expected[k].cellCount, pieces[k].cellCount) << k;
         EXPECT_EQ(expected[k].drowned, pieces[k].drowned) << k;
     }
-    EXPECT_EQ(1, pieces[1].low[0]);  // rows 1 .. 3 of cells: x from 1 to 4
-    EXPECT_EQ(4, pieces[1].high[0]);
+    EXPECT_EQ(1, pieces[1].low[0]);  // row 1 of cells: x from 1 to 2, y from 0 to 3
+    EXPECT_EQ(2, pieces[1].high[0]);
+    EXPECT_EQ(0, pieces[1].low[1]);
+    EXPECT_EQ(3, pieces[1].high[1]);
     EXPECT_EQ(-3, pieces[1].low[2]);
     EXPECT_EQ(5, pieces[1].high[2]);
+}
+
+TEST(TerrainPieces, RowsLongerThanEightCellsAreCut)
+{
+    auto s = std::make_unique<SimState>();
+    s->Xtemin = 0, s->Xtemax = 2, s->Ytemin = 0, s->Ytemax = 21;  // 1 row of 20 cells
+    const int expected[][2] = {{0, 8}, {8, 8}, {16, 4}};
+    const std::vector<TerrainPiece> pieces = terrainPieces(*s);
+    ASSERT_EQ(3u, pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        EXPECT_EQ(expected[k][0], pieces[k].firstCell) << k;
+        EXPECT_EQ(expected[k][1], pieces[k].cellCount) << k;
+    }
 }
 
 TEST(TerrainPieces, DrownedOutsideTheOceanIsNotHidden)
@@ -95,6 +114,83 @@ TEST(TerrainPieces, OceanHidesDrownedCellsFromHighEnoughOverIt)
     for (const Row& row : rows) {
         const CameraView view = {{row.eye[0], row.eye[1], row.eye[2]}, {row.eye[0], row.eye[1] + 1, row.eye[2]}, {0, 0, 1}};
         EXPECT_EQ(row.expectedHidden, oceanHidesDrownedCells(*s, view)) << row.eye[0] << ", " << row.eye[1] << ", " << row.eye[2];
+    }
+}
+
+TEST(TerrainPieces, BatchesJoinNeighboursOfOneBandAndLeaveOutHiddenPieces)
+{
+    auto s = shore();
+    s->heights[3][1] = 15;  // cell (3, 1), number 10, in band 1
+    s->windowWidth = 400, s->windowHeight = 300;
+    // Straight down from high over the water: the drowned pieces are hidden.
+    const CameraView view = {{3, 1.5, 100}, {3, 1.5, 0}, {0, 1, 0}};
+    const TerrainBatch expected[] = {{3, 7, 0}, {10, 1, 1}, {11, 5, 0}, {17, 1, 0}};
+    const std::vector<TerrainBatch> batches = terrainBatches(*s, terrainRelief(*s), terrainPieces(*s), view);
+    ASSERT_EQ(sizeof expected / sizeof expected[0], batches.size());
+    for (size_t k = 0; k < batches.size(); ++k) {
+        EXPECT_EQ(expected[k].firstCell, batches[k].firstCell) << k;
+        EXPECT_EQ(expected[k].cellCount, batches[k].cellCount) << k;
+        EXPECT_EQ(expected[k].band, batches[k].band) << k;
+    }
+}
+
+// 40 by 40 cells of flat ground at 0 with a ridge along y = 20: 30 m high
+// for x from 10 to 30, falling 3 m per metre on every side to the ground,
+// which holds the whole edge of the grid.
+std::unique_ptr<SimState> ridge()
+{
+    auto s = std::make_unique<SimState>();
+    s->Xtemin = 0, s->Xtemax = 41, s->Ytemin = 0, s->Ytemax = 41;
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j)
+            s->heights[i][j] = std::max(0, 30 - 3 * std::abs(j - 20) - 3 * std::max(0, std::abs(i - 20) - 10));
+    return s;
+}
+
+TEST(TerrainPieces, ReliefOfTheRidge)
+{
+    const TerrainRelief relief = terrainRelief(*ridge());
+    const double expectedLow[3] = {0, 0, 0}, expectedHigh[3] = {40, 40, 30};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(expectedLow[c], relief.low[c]) << c;
+        EXPECT_EQ(expectedHigh[c], relief.high[c]) << c;
+    }
+    EXPECT_EQ(0, relief.borderTop);
+    EXPECT_DOUBLE_EQ(std::sqrt(38.0), relief.longestEdge);  // a diagonal rising 6 m
+    EXPECT_EQ(6, relief.steepestRise);
+}
+
+TEST(TerrainPieces, HiddenByTheTerrainOnlyWhenARayPassesUnderAWallFarEnoughAhead)
+{
+    const auto s = ridge();
+    const TerrainRelief relief = terrainRelief(*s);
+    struct Row {
+        bool expectedHidden;
+        double eye[3], looking[3];
+        TerrainPiece piece;
+        int width, height;
+        const char* what;
+    };
+    const TerrainPiece behind = box(19, 30, 0, 20, 38, 0);
+    const Row rows[] = {
+        {true, {20, -50, 10}, {0, 1, 0}, behind, 400, 300, "on the ground behind the ridge"},
+        {false, {20, -50, 10}, {0, 1, 0}, box(19, 5, 0, 20, 13, 0), 400, 300, "in front of the ridge"},
+        {false, {20, -50, 10}, {0, 1, 0}, box(19, 30, 0, 20, 38, 40), 400, 300, "rising into sight over the ridge"},
+        {false, {20, -50, 10}, {0, 1, 0}, box(19, 21, 0, 20, 23, 27), 400, 300,
+         "just behind the top, too near its walls to be sure of the rounding"},
+        {false, {20, -50, 400}, {0, 1, 0}, behind, 400, 300, "from high enough to see over the ridge"},
+        {false, {20, -50, -5}, {0, 1, 0}, behind, 400, 300, "from below the grid's edge"},
+        {false, {20, -5, 10}, {0, 1, 0}, behind, 400, 300, "from within 13 m of the terrain"},
+        {true, {20, 90, 10}, {0, -1, 0}, box(19, 2, 0, 20, 10, 0), 400, 300, "from the other side"},
+        {true, {-50, 20, 10}, {1, 0, 0}, box(30, 25, 0, 38, 26, 0), 400, 300, "across the rows, from the west"},
+        {false, {20, -50, 10}, {0, 1, 0}, behind, 1, 1, "in a window of one pixel, too coarse to be sure"},
+    };
+    for (const Row& row : rows) {
+        CameraView view = {{row.eye[0], row.eye[1], row.eye[2]}, {}, {0, 0, 1}};
+        for (int c = 0; c < 3; ++c)
+            view.center[c] = row.eye[c] + row.looking[c];
+        const OcclusionView occlusion = occlusionView(relief, view, row.width, row.height);
+        EXPECT_EQ(row.expectedHidden, hiddenByTerrain(*s, relief, occlusion, row.piece)) << row.what;
     }
 }
 

@@ -35,11 +35,11 @@ int main(int argc, char** argv)
     readScenario(sim, scenarioAdvice().c_str());
     readTerrain(sim);
     // Mesa's software renderer starts a rasterizer thread per CPU unless told
-    // otherwise, and for this scene their start and sync cost more than they
-    // save: one thread measured the least CPU at 400 x 300 and 1024 x 768 at
-    // the same frame rate. Only when the user has not chosen; a GPU driver
-    // ignores the variable.
-    setenv("LP_NUM_THREADS", "1", 0);
+    // otherwise, and for this scene handing the work to other threads costs
+    // more than it saves: rasterizing on the program's own thread measured
+    // the least CPU at 400 x 300 and 1024 x 768 at the same frame rate. Only
+    // when the user has not chosen; a GPU driver ignores the variable.
+    setenv("LP_NUM_THREADS", "0", 0);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);

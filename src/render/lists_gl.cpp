@@ -1,6 +1,8 @@
 #include "render/lists_gl.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstddef>
 #include <vector>
@@ -41,55 +43,92 @@ void emitVertices(const Triangle& triangle)
         glVertex3fv(vertex);
 }
 
-// The pieces of the terrain, each in a list of its own, and whether a frame
-// may leave some of them out.
-struct TerrainLists {
+// The terrain for the frames: every cell's six vertices in order in one
+// buffer, the pieces it is cut into, and whether a frame may leave some out.
+struct TerrainArrays {
     std::vector<TerrainPiece> pieces;
-    GLuint firstList = 0;
+    TerrainRelief relief;
+    GLuint buffer = 0;
     bool culling = true;
 };
-TerrainLists terrainLists;
+TerrainArrays terrainArrays;
+
+constexpr int VERTICES_PER_CELL = 6;
+constexpr int FLOATS_PER_VERTEX = 6;  // position, then normal
+constexpr GLsizei VERTEX_STRIDE = FLOATS_PER_VERTEX * sizeof(float);
 
 // Cells go in row order, as one triangle batch per run of cells of the same
 // band, with the material set only where the band changes. Setting it again
 // for every triangle changes nothing on screen, but on a software renderer
 // those repeated changes cost most of the frame.
-void compilePiece(const SimState& s, const TerrainPiece& piece, GLuint list)
+void compileTerrainList(const SimState& s)
 {
-    glNewList(list, GL_COMPILE);
+    glNewList(LIST_TERRAIN, GL_COMPILE);
     int batchBand = -1;
-    const int cellsY = terrainCellsY(s);
-    for (int cell = piece.firstCell; cell < piece.firstCell + piece.cellCount; ++cell) {
-        const TerrainCell c = terrainCell(s, cell / cellsY, cell % cellsY);
-        if (c.band != batchBand) {
-            if (batchBand >= 0)
-                glEnd();
-            applyMaterial(terrainMaterials[c.band]);
-            glBegin(GL_TRIANGLES);
-            batchBand = c.band;
+    for (int i = 0; i < terrainCellsX(s); ++i)
+        for (int j = 0; j < terrainCellsY(s); ++j) {
+            const TerrainCell c = terrainCell(s, i, j);
+            if (c.band != batchBand) {
+                if (batchBand >= 0)
+                    glEnd();
+                applyMaterial(terrainMaterials[c.band]);
+                glBegin(GL_TRIANGLES);
+                batchBand = c.band;
+            }
+            for (const Triangle& triangle : c.triangle) {
+                glNormal3fv(triangle.normal);
+                emitVertices(triangle);
+            }
         }
-        for (const Triangle& triangle : c.triangle) {
-            glNormal3fv(triangle.normal);
-            emitVertices(triangle);
-        }
-    }
     if (batchBand >= 0)
         glEnd();
     glEndList();
 }
 
-// LIST_TERRAIN draws every piece in order: the whole terrain.
+void fillTerrainBuffer(const SimState& s)
+{
+    std::vector<float> vertices;
+    vertices.reserve(size_t(terrainCellsX(s)) * terrainCellsY(s) * VERTICES_PER_CELL * FLOATS_PER_VERTEX);
+    for (int i = 0; i < terrainCellsX(s); ++i)
+        for (int j = 0; j < terrainCellsY(s); ++j)
+            for (const Triangle& triangle : terrainCell(s, i, j).triangle)
+                for (const float* vertex : triangle.vertex) {
+                    vertices.insert(vertices.end(), vertex, vertex + 3);
+                    vertices.insert(vertices.end(), triangle.normal, triangle.normal + 3);
+                }
+    if (terrainArrays.buffer == 0)
+        glGenBuffers(1, &terrainArrays.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, terrainArrays.buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// LIST_TERRAIN holds the whole terrain; the frames draw from the buffer.
 void compileTerrain(const SimState& s)
 {
-    terrainLists.pieces = terrainPieces(s);
-    const GLsizei count = GLsizei(terrainLists.pieces.size());
-    terrainLists.firstList = FIRST_PIECE_LIST;
-    for (GLsizei k = 0; k < count; ++k)
-        compilePiece(s, terrainLists.pieces[k], terrainLists.firstList + k);
-    glNewList(LIST_TERRAIN, GL_COMPILE);
-    for (GLsizei k = 0; k < count; ++k)
-        glCallList(terrainLists.firstList + k);
-    glEndList();
+    terrainArrays.pieces = terrainPieces(s);
+    terrainArrays.relief = terrainRelief(s);
+    compileTerrainList(s);
+    fillTerrainBuffer(s);
+}
+
+void drawBatches(const std::vector<TerrainBatch>& batches)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, terrainArrays.buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, VERTEX_STRIDE, nullptr);
+    glNormalPointer(GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
+    int appliedBand = -1;
+    for (const TerrainBatch& batch : batches) {
+        if (batch.band != appliedBand)
+            applyMaterial(terrainMaterials[batch.band]);
+        appliedBand = batch.band;
+        glDrawArrays(GL_TRIANGLES, batch.firstCell * VERTICES_PER_CELL, batch.cellCount * VERTICES_PER_CELL);
+    }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void compileOcean(const SimState& s)
@@ -106,20 +145,13 @@ void compileOcean(const SimState& s)
 
 void drawTerrain(const SimState& s, const CameraView& view)
 {
-    if (!terrainLists.culling) {
+    if (terrainArrays.culling)
+        drawBatches(terrainBatches(s, terrainArrays.relief, terrainArrays.pieces, view));
+    else
         glCallList(LIST_TERRAIN);
-        return;
-    }
-    const Frustum frustum = viewFrustum(view);
-    const bool hideDrowned = oceanHidesDrownedCells(s, view);
-    for (size_t k = 0; k < terrainLists.pieces.size(); ++k) {
-        const TerrainPiece& piece = terrainLists.pieces[k];
-        if (!(piece.drowned && hideDrowned) && !outsideView(frustum, piece))
-            glCallList(terrainLists.firstList + GLuint(k));
-    }
 }
 
-void setTerrainCulling(bool enabled) { terrainLists.culling = enabled; }
+void setTerrainCulling(bool enabled) { terrainArrays.culling = enabled; }
 
 void buildSceneLists(const SimState& s)
 {

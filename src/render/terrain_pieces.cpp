@@ -9,12 +9,29 @@
 
 namespace {
 
-constexpr int STRIP_ROWS = 4;
+constexpr int RUN_CELLS = 8;
 constexpr double VIEW_MARGIN = 1.0;  // metres
 // Any ray of the view is at most 38 degrees off its axis (the corner of a
 // 50-degree, 4/3 frustum), so water d metres below the eye lies at least
 // 0.79 d in front of it: 15 m keeps it beyond the near plane with room.
 constexpr double LOWEST_EYE_OVER_WATER = 15.0;
+
+// The occlusion test. Every point 13 m from the eye is beyond the near plane
+// (13 cos 38 degrees > 10), so the terrain that hides a piece is drawn.
+constexpr double NEAREST_EYE_TO_TERRAIN = 13.0;
+// Rasterizers place a vertex on screen to 1/256 of a pixel or better; the
+// test allows 1/16, plus a centimetre for the single precision of the
+// vertices' transform.
+constexpr double SNAP_PIXELS = 1.0 / 16;
+constexpr double ROUNDING = 0.01;  // metres
+// A wall must stand this far ahead of the piece, beyond the longest side of
+// a triangle, so that its depth never ties with the piece's after rounding.
+constexpr double DEPTH_MARGIN = 1.0;
+// And the rays must pass this far under its top, beyond any snapping.
+constexpr double CLEARANCE = 0.05;
+// Walls tried per piece, from the first far enough ahead of it towards the
+// eye; nearly every hidden piece is found at the first.
+constexpr int WALLS_TRIED = 4;
 
 bool drownedCell(const SimState& s, int i, int j)
 {
@@ -34,6 +51,35 @@ void growBox(TerrainPiece& piece, const SimState& s, int i, int j)
                 piece.high[c] = std::max(piece.high[c], corner[c]);
             }
         }
+}
+
+double distanceToBox(const double p[3], const double low[3], const double high[3])
+{
+    double squared = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double outside = std::max({low[c] - p[c], 0.0, p[c] - high[c]});
+        squared += outside * outside;
+    }
+    return std::sqrt(squared);
+}
+
+// The depth of the box's farthest corner along the line of sight (sign 1),
+// or of its nearest (sign -1).
+double boxDepth(const OcclusionView& v, const double low[3], const double high[3], int sign)
+{
+    double depth = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double fromLow = v.forward[c] * (low[c] - v.eye[c]), fromHigh = v.forward[c] * (high[c] - v.eye[c]);
+        depth += sign > 0 ? std::max(fromLow, fromHigh) : std::min(fromLow, fromHigh);
+    }
+    return depth;
+}
+
+// Vertex k of grid line `line` across `axis`: the line x = Xtemin + line
+// (axis 0) runs along j, the line y = Ytemin + line (axis 1) along i.
+int lineHeight(const SimState& s, int axis, int line, int k)
+{
+    return axis == 0 ? s.heights[line][k] : s.heights[k][line];
 }
 
 TerrainPiece startPiece(int cell, bool drowned)
@@ -75,17 +121,48 @@ std::vector<TerrainPiece> terrainPieces(const SimState& s)
 {
     std::vector<TerrainPiece> pieces;
     const int cellsX = terrainCellsX(s), cellsY = terrainCellsY(s);
-    for (int strip = 0; strip < cellsX; strip += STRIP_ROWS)
-        for (int i = strip; i < std::min(strip + STRIP_ROWS, cellsX); ++i)
-            for (int j = 0; j < cellsY; ++j) {
-                const bool drowned = drownedCell(s, i, j);
-                const bool newStrip = i == strip && j == 0;
-                if (newStrip || pieces.back().drowned != drowned)
-                    pieces.push_back(startPiece(i * cellsY + j, drowned));
-                ++pieces.back().cellCount;
-                growBox(pieces.back(), s, i, j);
-            }
+    for (int i = 0; i < cellsX; ++i)
+        for (int j = 0; j < cellsY; ++j) {
+            const bool drowned = drownedCell(s, i, j);
+            if (j % RUN_CELLS == 0 || pieces.back().drowned != drowned)
+                pieces.push_back(startPiece(i * cellsY + j, drowned));
+            ++pieces.back().cellCount;
+            growBox(pieces.back(), s, i, j);
+        }
     return pieces;
+}
+
+TerrainRelief terrainRelief(const SimState& s)
+{
+    TerrainRelief relief = {{HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, -HUGE_VAL, 0, 0};
+    const int lastI = terrainCellsX(s), lastJ = terrainCellsY(s);
+    if (lastI == 0 || lastJ == 0)
+        return relief;
+    // The sides of the triangles from vertex (i, j): along j, along i, and
+    // the diagonal from (i, j + 1) to (i + 1, j).
+    auto side = [&](int i0, int j0, int i1, int j1) {
+        const double rise = std::fabs(double(s.heights[i1][j1]) - s.heights[i0][j0]);
+        const double run = double((i1 - i0) * (i1 - i0) + (j1 - j0) * (j1 - j0));
+        relief.longestEdge = std::max(relief.longestEdge, std::sqrt(run + rise * rise));
+        relief.steepestRise = std::max(relief.steepestRise, rise);
+    };
+    for (int i = 0; i <= lastI; ++i)
+        for (int j = 0; j <= lastJ; ++j) {
+            const double vertex[3] = {double(s.Xtemin) + i, double(s.Ytemin) + j, double(s.heights[i][j])};
+            for (int c = 0; c < 3; ++c) {
+                relief.low[c] = std::min(relief.low[c], vertex[c]);
+                relief.high[c] = std::max(relief.high[c], vertex[c]);
+            }
+            if (i == 0 || j == 0 || i == lastI || j == lastJ)
+                relief.borderTop = std::max(relief.borderTop, vertex[2]);
+            if (j < lastJ)
+                side(i, j, i, j + 1);
+            if (i < lastI)
+                side(i, j, i + 1, j);
+            if (i < lastI && j > 0)
+                side(i, j, i + 1, j - 1);
+        }
+    return relief;
 }
 
 Frustum viewFrustum(const CameraView& view)
@@ -138,4 +215,130 @@ bool outsideView(const Frustum& frustum, const TerrainPiece& piece)
 bool oceanHidesDrownedCells(const SimState& s, const CameraView& view)
 {
     return view.eye[2] >= LOWEST_EYE_OVER_WATER && overOcean(s, view.eye[0], view.eye[1]);
+}
+
+OcclusionView occlusionView(const TerrainRelief& relief, const CameraView& view, int width, int height)
+{
+    OcclusionView v;
+    for (int c = 0; c < 3; ++c)
+        v.eye[c] = view.eye[c], v.forward[c] = view.center[c] - view.eye[c];
+    normalise(v.forward, 3);
+    const bool overGrid = v.eye[0] >= relief.low[0] && v.eye[0] <= relief.high[0] &&
+                          v.eye[1] >= relief.low[1] && v.eye[1] <= relief.high[1];
+    // From over the grid every ray starts above the surface; from beside it,
+    // a ray that stays above the edge's highest vertex enters the grid above
+    // the surface too.
+    v.wallFloor = overGrid ? -HUGE_VAL : relief.borderTop;
+    const double tanY = std::tan(toRadians(FIELD_OF_VIEW / 2)), tanX = tanY * ASPECT;
+    v.snapPerMetre = width > 0 && height > 0 ? SNAP_PIXELS * std::max(2 * tanX / width, 2 * tanY / height) : 0;
+    v.usable = width > 0 && height > 0 && distanceToBox(v.eye, relief.low, relief.high) >= NEAREST_EYE_TO_TERRAIN &&
+               (!overGrid || v.eye[2] > relief.high[2]);
+    return v;
+}
+
+// A wall is the rectangle under grid line `line` that the rays from the eye
+// to the piece cross, from the floor up to the lowest vertex over it: it
+// lies under the surface, so a ray that goes from above the surface to
+// through the wall has met the surface on the way.
+bool hiddenByTerrain(const SimState& s, const TerrainRelief& relief, const OcclusionView& v,
+                     const TerrainPiece& piece)
+{
+    if (!v.usable)
+        return false;
+    // The box grown by how far its vertices and the pixels' rays may stray.
+    const double snap = v.snapPerMetre * std::max(boxDepth(v, piece.low, piece.high, 1), 0.0) + ROUNDING;
+    double low[3], high[3];
+    for (int c = 0; c < 3; ++c)
+        low[c] = piece.low[c] - snap, high[c] = piece.high[c] + snap;
+    const double clearance = CLEARANCE + snap * (1 + relief.steepestRise);
+    const double floor = v.wallFloor + clearance;
+    if (v.eye[2] <= floor)
+        return false;
+
+    // The walls stand across the axis along which the piece lies farther
+    // from the eye; the rays cross them at depth t times their end's depth.
+    const int a = std::fabs(low[1] + high[1] - 2 * v.eye[1]) >= std::fabs(low[0] + high[0] - 2 * v.eye[0]) ? 1 : 0;
+    const int b = 1 - a;
+    const double depthLow = boxDepth(v, low, high, -1);
+    double faceDepth[2];
+    for (int face = 0; face < 2; ++face) {
+        double faceLow[3], faceHigh[3];
+        for (int c = 0; c < 3; ++c)
+            faceLow[c] = low[c], faceHigh[c] = high[c];
+        faceLow[a] = faceHigh[a] = face ? high[a] : low[a];
+        faceDepth[face] = boxDepth(v, faceLow, faceHigh, 1);
+    }
+    if (depthLow <= 0)
+        return false;
+    const double deepestWall = depthLow - relief.longestEdge - snap - DEPTH_MARGIN;
+    const double origin[2] = {double(s.Xtemin), double(s.Ytemin)};
+    const int cells[2] = {terrainCellsX(s), terrainCellsY(s)};
+    // The first line in front of the piece, then the first line far enough
+    // ahead: a wall at a crosses at depth (a - eye) times each face's slope.
+    double before;
+    int towardsEye;
+    if (v.eye[a] < low[a])
+        before = low[a], towardsEye = -1;
+    else if (v.eye[a] > high[a])
+        before = high[a], towardsEye = 1;
+    else
+        return false;
+    for (int face = 0; face < 2; ++face) {
+        const double slope = faceDepth[face] / ((face ? high : low)[a] - v.eye[a]);
+        const double deepEnough = v.eye[a] + deepestWall / slope;
+        before = towardsEye < 0 ? std::min(before, deepEnough) : std::max(before, deepEnough);
+    }
+    if ((v.eye[a] - before) * towardsEye <= 0)
+        return false;
+    int line = towardsEye < 0 ? int(std::ceil(before - origin[a])) - 1 : int(std::floor(before - origin[a])) + 1;
+
+    for (int tried = 0; tried < WALLS_TRIED; ++tried, line += towardsEye) {
+        const double at = origin[a] + line;
+        if (line < 0 || line > cells[a] || (v.eye[a] - at) * towardsEye <= 0)
+            return false;
+        double uLow = HUGE_VAL, uHigh = -HUGE_VAL, zLow = HUGE_VAL, zHigh = -HUGE_VAL, wallDepth = -HUGE_VAL;
+        for (int face = 0; face < 2; ++face) {
+            const double t = (at - v.eye[a]) / ((face ? high : low)[a] - v.eye[a]);
+            for (double end : {low[b], high[b]}) {
+                const double u = v.eye[b] + t * (end - v.eye[b]);
+                uLow = std::min(uLow, u), uHigh = std::max(uHigh, u);
+            }
+            for (double end : {low[2], high[2]}) {
+                const double z = v.eye[2] + t * (end - v.eye[2]);
+                zLow = std::min(zLow, z), zHigh = std::max(zHigh, z);
+            }
+            wallDepth = std::max(wallDepth, t * faceDepth[face]);
+        }
+        if (wallDepth >= deepestWall || zLow <= floor || uLow < origin[b] || uHigh > origin[b] + cells[b])
+            continue;
+        int top = lineHeight(s, a, line, int(std::floor(uLow - origin[b])));
+        for (int k = int(std::floor(uLow - origin[b])) + 1; k <= int(std::ceil(uHigh - origin[b])); ++k)
+            top = std::min(top, lineHeight(s, a, line, k));
+        if (zHigh <= top - clearance)
+            return true;
+    }
+    return false;
+}
+
+std::vector<TerrainBatch> terrainBatches(const SimState& s, const TerrainRelief& relief,
+                                         const std::vector<TerrainPiece>& pieces, const CameraView& view)
+{
+    const Frustum frustum = viewFrustum(view);
+    const bool hideDrowned = oceanHidesDrownedCells(s, view);
+    const OcclusionView occlusion = occlusionView(relief, view, s.windowWidth, s.windowHeight);
+    const int cellsY = terrainCellsY(s);
+    std::vector<TerrainBatch> batches;
+    for (const TerrainPiece& piece : pieces) {
+        if ((piece.drowned && hideDrowned) || outsideView(frustum, piece) ||
+            hiddenByTerrain(s, relief, occlusion, piece))
+            continue;
+        for (int cell = piece.firstCell; cell < piece.firstCell + piece.cellCount; ++cell) {
+            const int band = heightBand(s.heights[cell / cellsY][cell % cellsY]);
+            if (batches.empty() || batches.back().band != band ||
+                batches.back().firstCell + batches.back().cellCount != cell)
+                batches.push_back({cell, 0, band});
+            ++batches.back().cellCount;
+        }
+    }
+    return batches;
 }

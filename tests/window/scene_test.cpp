@@ -201,6 +201,12 @@ const ExampleView exampleViews[] = {
     {"along the terrain's edge", {-0.5, -40, 20}, {0, 1, -0.1}, {0, 0.1, 1}, 400, 300},
     {"from inside the terrain's box", {60, 45, 30}, {-0.6, 0.8, -0.2}, {0, 0.24, 0.97}, 400, 300},
     {"stretched", {50, -150, 60}, {0.3, 0.9, -0.3}, {0, 0.3, 0.95}, 250, 300},
+    {"over the water, level with the summit", {50, -150, 55}, {0, 1, 0}, {0, 0, 1}, 400, 300},
+    {"from beyond the island's far side", {50, 250, 70}, {0, -0.97, -0.24}, {0, -0.24, 0.97}, 400, 300},
+    {"from the west, across the rows", {-150, 50, 60}, {0.96, 0, -0.28}, {0.28, 0, 0.96}, 400, 300},
+    {"from the south-west, along the diagonal", {-100, -100, 70}, {0.69, 0.69, -0.2}, {0.14, 0.14, 0.98}, 400, 300},
+    {"just over 13 m from the terrain's box", {50, -13.5, 60}, {0, 0.8, -0.6}, {0, 0.6, 0.8}, 400, 300},
+    {"a small window", {50, -150, 60}, {0, 0.96, -0.28}, {0, 0.28, 0.96}, 80, 60},
 };
 
 // Every view of the table, then the cockpit and chase views of every aircraft.
