@@ -40,17 +40,21 @@ bool drownedCell(const SimState& s, int i, int j)
     return *std::max_element(h, h + 4) < 0 && overOcean(s, x0, y0) && overOcean(s, x0 + 1, y0 + 1);
 }
 
+// Widens the box low .. high to hold grid vertex (i, j).
+void includeVertex(double low[3], double high[3], const SimState& s, int i, int j)
+{
+    const double vertex[3] = {double(s.Xtemin) + i, double(s.Ytemin) + j, double(s.heights[i][j])};
+    for (int c = 0; c < 3; ++c) {
+        low[c] = std::min(low[c], vertex[c]);
+        high[c] = std::max(high[c], vertex[c]);
+    }
+}
+
 void growBox(TerrainPiece& piece, const SimState& s, int i, int j)
 {
     for (int di = 0; di < 2; ++di)
-        for (int dj = 0; dj < 2; ++dj) {
-            const double corner[3] = {double(s.Xtemin) + i + di, double(s.Ytemin) + j + dj,
-                                      double(s.heights[i + di][j + dj])};
-            for (int c = 0; c < 3; ++c) {
-                piece.low[c] = std::min(piece.low[c], corner[c]);
-                piece.high[c] = std::max(piece.high[c], corner[c]);
-            }
-        }
+        for (int dj = 0; dj < 2; ++dj)
+            includeVertex(piece.low, piece.high, s, i + di, j + dj);
 }
 
 double distanceToBox(const double p[3], const double low[3], const double high[3])
@@ -102,6 +106,18 @@ void cross(const double a[3], const double b[3], double out[3])
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// The unit vector from the eye towards the centre.
+void lineOfSight(const CameraView& view, double forward[3])
+{
+    for (int c = 0; c < 3; ++c)
+        forward[c] = view.center[c] - view.eye[c];
+    normalise(forward, 3);
+}
+
+// The tangents of half the field of view, across and up.
+double halfWidthTangent() { return std::tan(toRadians(FIELD_OF_VIEW / 2)) * ASPECT; }
+double halfHeightTangent() { return std::tan(toRadians(FIELD_OF_VIEW / 2)); }
+
 // The plane through the eye containing `along` and `across`, its normal
 // turned towards `inside`.
 void planeThroughEye(const double eye[3], const double along[3], const double across[3],
@@ -148,13 +164,9 @@ TerrainRelief terrainRelief(const SimState& s)
     };
     for (int i = 0; i <= lastI; ++i)
         for (int j = 0; j <= lastJ; ++j) {
-            const double vertex[3] = {double(s.Xtemin) + i, double(s.Ytemin) + j, double(s.heights[i][j])};
-            for (int c = 0; c < 3; ++c) {
-                relief.low[c] = std::min(relief.low[c], vertex[c]);
-                relief.high[c] = std::max(relief.high[c], vertex[c]);
-            }
+            includeVertex(relief.low, relief.high, s, i, j);
             if (i == 0 || j == 0 || i == lastI || j == lastJ)
-                relief.borderTop = std::max(relief.borderTop, vertex[2]);
+                relief.borderTop = std::max(relief.borderTop, double(s.heights[i][j]));
             if (j < lastJ)
                 side(i, j, i, j + 1);
             if (i < lastI)
@@ -168,14 +180,12 @@ TerrainRelief terrainRelief(const SimState& s)
 Frustum viewFrustum(const CameraView& view)
 {
     double forward[3], side[3], up[3];
-    for (int c = 0; c < 3; ++c)
-        forward[c] = view.center[c] - view.eye[c];
-    normalise(forward, 3);
+    lineOfSight(view, forward);
     cross(forward, view.up, side);
     normalise(side, 3);
     cross(side, forward, up);
 
-    const double tanY = std::tan(toRadians(FIELD_OF_VIEW / 2)), tanX = tanY * ASPECT;
+    const double tanX = halfWidthTangent(), tanY = halfHeightTangent();
     Frustum f;
     double edge[3], inside[3];
     const double* e = view.eye;
@@ -220,17 +230,17 @@ bool oceanHidesDrownedCells(const SimState& s, const CameraView& view)
 OcclusionView occlusionView(const TerrainRelief& relief, const CameraView& view, int width, int height)
 {
     OcclusionView v;
-    for (int c = 0; c < 3; ++c)
-        v.eye[c] = view.eye[c], v.forward[c] = view.center[c] - view.eye[c];
-    normalise(v.forward, 3);
+    std::copy(view.eye, view.eye + 3, v.eye);
+    lineOfSight(view, v.forward);
     const bool overGrid = v.eye[0] >= relief.low[0] && v.eye[0] <= relief.high[0] &&
                           v.eye[1] >= relief.low[1] && v.eye[1] <= relief.high[1];
     // From over the grid every ray starts above the surface; from beside it,
     // a ray that stays above the edge's highest vertex enters the grid above
     // the surface too.
     v.wallFloor = overGrid ? -HUGE_VAL : relief.borderTop;
-    const double tanY = std::tan(toRadians(FIELD_OF_VIEW / 2)), tanX = tanY * ASPECT;
-    v.snapPerMetre = width > 0 && height > 0 ? SNAP_PIXELS * std::max(2 * tanX / width, 2 * tanY / height) : 0;
+    v.snapPerMetre = width > 0 && height > 0
+                         ? SNAP_PIXELS * std::max(2 * halfWidthTangent() / width, 2 * halfHeightTangent() / height)
+                         : 0;
     v.usable = width > 0 && height > 0 && distanceToBox(v.eye, relief.low, relief.high) >= NEAREST_EYE_TO_TERRAIN &&
                (!overGrid || v.eye[2] > relief.high[2]);
     return v;
@@ -311,8 +321,9 @@ bool hiddenByTerrain(const SimState& s, const TerrainRelief& relief, const Occlu
         }
         if (wallDepth >= deepestWall || zLow <= floor || uLow < origin[b] || uHigh > origin[b] + cells[b])
             continue;
-        int top = lineHeight(s, a, line, int(std::floor(uLow - origin[b])));
-        for (int k = int(std::floor(uLow - origin[b])) + 1; k <= int(std::ceil(uHigh - origin[b])); ++k)
+        const int first = int(std::floor(uLow - origin[b])), last = int(std::ceil(uHigh - origin[b]));
+        int top = lineHeight(s, a, line, first);
+        for (int k = first + 1; k <= last; ++k)
             top = std::min(top, lineHeight(s, a, line, k));
         if (zHigh <= top - clearance)
             return true;
