@@ -1,7 +1,8 @@
 #!/bin/sh
-# The converter as a user runs it: its defaults on a small image against the
-# terrain file written out by hand beside it, its help, wrong use, heights
-# that do not fit and an output that cannot be created.
+# The converter as a user runs it: its defaults for each kind of file against
+# the terrain files written out by hand beside them, its help and version,
+# wrong use named in one line, heights that do not fit, an output that cannot
+# be created, a large image refused or reduced, and a scenario folder.
 set -u
 converter=$1
 fixtures=$2
@@ -21,6 +22,7 @@ expect() {
 }
 run() { "$converter" "$@" >"$work/out" 2>"$work/err"; }
 starts_with() { head -1 "$1" | grep -q "^$2"; }
+is_line() { [ "$(cat "$1")" = "$2" ] && [ "$(wc -l <"$1")" -eq 1 ]; }
 contains() { grep -q -- "$2" "$1"; }
 empty() { [ ! -s "$1" ]; }
 missing() { [ ! -e "$1" ]; }
@@ -31,10 +33,82 @@ expect "padroes" 0 $? cmp -s "$fixtures/small_expected.txt" "$work/terreno.txt"
 
 run --help
 expect "--help" 0 $? all 'starts_with "$work/out" "uso: pgm2terrain"' 'contains "$work/out" "padrao 60"' \
-  'contains "$work/out" "padrao -10"' 'empty "$work/err"'
+  'contains "$work/out" "padrao -10"' 'contains "$work/out" "--size N"' 'contains "$work/out" "--scenario PASTA"' \
+  'empty "$work/err"'
 
-run "$fixtures/small.pgm"
-expect "sem saida" 2 $? all 'starts_with "$work/err" "uso: pgm2terrain"' 'empty "$work/out"'
+run "$fixtures/gray8.png" "$work/png.txt"
+expect "padroes de PNG" 0 $? cmp -s "$fixtures/gray8_expected.txt" "$work/png.txt"
+
+run "$fixtures/grid.asc" "$work/grade.txt"
+expect "grade ESRI em metros" 0 $? cmp -s "$fixtures/grid_expected.txt" "$work/grade.txt"
+
+run --version
+expect "--version" 0 $? all 'grep -qx "pgm2terrain [0-9]*\.[0-9]*\.[0-9]*" "$work/out"' 'empty "$work/err"'
+
+# Wrong use: one line naming the argument, not the usage.
+for case in \
+  "falta o arquivo TERRENO.txt a gravar (ou --scenario PASTA)|$fixtures/small.pgm" \
+  "falta a IMAGEM, o mapa de alturas a converter|" \
+  "ESCALA \"abc\" nao e um numero|$fixtures/small.pgm $work/t.txt abc" \
+  "DESLOCAMENTO \"1,5\" nao e um numero|$fixtures/small.pgm $work/t.txt 10 1,5" \
+  "argumento a mais \"9\"|$fixtures/small.pgm $work/t.txt 10 1 9" \
+  "opcao desconhecida \"--tamanho\"|$fixtures/small.pgm $work/t.txt --tamanho 5" \
+  "--size \"cem\" nao e um numero inteiro|$fixtures/small.pgm $work/t.txt --size cem" \
+  "--size 101 fica fora de 1 a 100|$fixtures/small.pgm $work/t.txt --size=101" \
+  "--size sem o N|$fixtures/small.pgm $work/t.txt --size" \
+  "--scenario sem a PASTA|$fixtures/small.pgm --scenario" \
+  "ESCALA \"t.txt\" nao e um numero (com --scenario o terreno e PASTA/terreno.txt)|$fixtures/small.pgm t.txt --scenario $work/v"; do
+  message=${case%%|*}
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  run ${case#*|}
+  expect "$message" 2 $? all 'is_line "$work/err" "pgm2terrain: $message; veja pgm2terrain --help"' \
+    'empty "$work/out"' 'missing "$work/t.txt"' 'missing "$work/v"'
+done
+
+# A file's fault: the file, the place in it and why.
+printf 'P2 3 2 255\n1 2 3\n4 5 x\n' >"$work/x.pgm"
+run "$work/x.pgm" "$work/t.txt"
+expect "valor que nao e numero" 1 $? all \
+  'is_line "$work/err" "pgm2terrain: $work/x.pgm: linha 3, coluna 5: \"x\" nao e um numero"' 'missing "$work/t.txt"'
+
+run "$work/nada.png" "$work/t.txt"
+expect "imagem inexistente" 1 $? is_line "$work/err" "pgm2terrain: $work/nada.png: arquivo nao encontrado"
+
+# 101 x 2 pixels, all white: refused without --size, 50 x 1 cells of 50 m with --size 50.
+{ echo "P2 101 2 255"; for _ in $(seq 202); do echo 255; done; } >"$work/largo.pgm"
+run "$work/largo.pgm" "$work/largo.txt"
+expect "imagem grande sem --size" 1 $? all 'contains "$work/err" "imagem de 101 x 2 pixels; cabem no maximo 100 x 100: reduza com --size 100"' \
+  'missing "$work/largo.txt"'
+run "$work/largo.pgm" "$work/largo.txt" --size 50
+for _ in $(seq 50); do echo "50 "; done >"$work/largo_esperado.txt"
+expect "imagem grande com --size 50" 0 $? all 'cmp -s "$work/largo_esperado.txt" "$work/largo.txt"' \
+  'contains "$work/out" "50 x 1 amostras, pela media de 101 x 2"'
+
+# A ready folder: made when missing, never overwritten without --force.
+# hill.png is 20 x 16, its brightest pixel 61292 of 65535, so its top is
+# round(-10 + 60 * 61292 / 65535) = 46 m; the aircraft flies 15 m above that,
+# 2 * 20 + 40 m south of the terrain, and the ocean reaches twice as far.
+printf '%s\n' "-160 180" "-160 176" "0 20" "0 16" "terreno.txt" "1" "9.5 -80 61 90 0 0 0.25" >"$work/cenario_esperado.txt"
+run "$fixtures/hill.png" --scenario "$work/voo"
+expect "--scenario" 0 $? all 'cmp -s "$work/cenario_esperado.txt" "$work/voo/input.txt"' \
+  '[ "$(wc -l <"$work/voo/terreno.txt")" -eq 20 ]' 'contains "$work/out" "voe com: flightsim $work/voo"'
+run "$fixtures/small.pgm" --scenario "$work/voo"
+expect "--scenario sobre cenario existente" 1 $? all \
+  'is_line "$work/err" "pgm2terrain: $work/voo/input.txt ja existe; use --force para substituir"' \
+  'cmp -s "$work/cenario_esperado.txt" "$work/voo/input.txt"'
+rm "$work/voo/input.txt"
+run "$fixtures/small.pgm" --scenario "$work/voo"
+expect "--scenario sobre terreno existente" 1 $? all \
+  'is_line "$work/err" "pgm2terrain: $work/voo/terreno.txt ja existe; use --force para substituir"' \
+  'missing "$work/voo/input.txt"'
+run "$fixtures/small.pgm" --force --scenario "$work/voo"
+expect "--scenario --force" 0 $? all 'cmp -s "$fixtures/small_expected.txt" "$work/voo/terreno.txt"' \
+  'contains "$work/voo/input.txt" "^0 3$"'
+run "$fixtures/small.pgm" --scenario "$fixtures/small.pgm"
+expect "--scenario sobre um arquivo" 1 $? is_line "$work/err" "pgm2terrain: \"$fixtures/small.pgm\" nao e uma pasta"
+run "$fixtures/small.pgm" --scenario "$work/nao/existe"
+expect "--scenario em pasta inexistente" 1 $? is_line "$work/err" \
+  "pgm2terrain: $work/nao/existe: nao foi possivel criar a pasta: a pasta nao existe"
 
 run "$fixtures/small.pgm" "$work/grande.txt" 1e40
 expect "escala 1e40" 2 $? all 'contains "$work/err" "fora do que o terreno guarda"' 'missing "$work/grande.txt"'

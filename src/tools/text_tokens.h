@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Reads a text file word by word, keeping the line and column where each
+// word starts, so that a message can point at it.
+struct TextCursor {
+    FILE* in;
+    bool comments;  // '#' starts a comment to the end of the line
+    int line = 1;
+    int column = 0;  // of the last character read
+};
+
+struct Token {
+    std::string text;  // at most MAX_TOKEN characters are kept
+    int line = 0, column = 0;
+    bool endedBySpace = false;  // its end consumed exactly one white space
+};
+
+constexpr size_t MAX_TOKEN = 40;
+
+// The next word; false at the end of the file.
+bool readToken(TextCursor& cursor, Token& token);
+
+// "linha 3, coluna 5"
+std::string placeOf(const Token& token);
+
+// The word in quotes, cut short with "..." when it was longer.
+std::string quoted(const Token& token);
+
+enum class NumberKind { Whole, Real };
+
+// Reads the whole word as a number: a whole one in decimal digits with an
+// optional sign, or a finite real. False if it is not one (a word cut short
+// is not one either); a whole number beyond long long saturates.
+bool parseNumber(const std::string& text, NumberKind kind, double& value);
+
+// A header field `name` in `token`: a whole number from 1 to `most`. Returns
+// what is wrong with it, with its place, or an empty string.
+std::string wholeField(const Token& token, const char* name, long long most, int& value);
