@@ -134,8 +134,10 @@ void writeTerrain(const TerrainHeights& terrain, FILE* out)
 
 void writeScenario(const TerrainHeights& terrain, const char* terrainFileName, FILE* out)
 {
-    // From twice the terrain's side plus 40 m away the whole terrain is in
-    // view, its near edge too; the ocean reaches twice as far again.
+    // From twice the terrain's side plus 40 m away and 15 m above its top,
+    // the top lies at most 20 degrees below the level line of sight, within
+    // the view's 25, and the terrain spans a good part of the window's
+    // width. The ocean reaches twice as far, so the aircraft starts over it.
     const long long side = std::max(terrain.xCount, terrain.yCount);
     const long long distance = 2 * side + 40, margin = 2 * distance;
     long long top = 0;

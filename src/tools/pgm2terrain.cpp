@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "scenario/input_file.h"
 #include "tools/heightmap.h"
@@ -137,6 +138,9 @@ std::string parseArguments(int argc, char** argv, Request& request)
             if (!hasValue || !*argv[k + 1])
                 return "--scenario sem a PASTA";
             request.folder = argv[++k];
+            // "voo/" names the same folder as "voo", and its files read better without "//".
+            while (request.folder.size() > 1 && request.folder.back() == '/')
+                request.folder.pop_back();
         } else if (word.size() > 1 && word[0] == '-' && !isNumber(word))
             return "opcao desconhecida " + quotedArgument(word);
         else
@@ -285,7 +289,7 @@ int convert(Request& request)
         request.offset = map.inMetres ? 0 : IMAGE_OFFSET;
     if (!map.inMetres && !imageHeightsFitAnInt(request.scale, request.offset)) {
         std::fprintf(stderr,
-                     "pgm2terrain: com escala %g e deslocamento %g as alturas vao de %g a %g metros, "
+                     "pgm2terrain: com ESCALA %g e DESLOCAMENTO %g as alturas vao de %g a %g metros, "
                      "fora do que o terreno guarda (%d a %d)\n",
                      request.scale, request.offset, request.offset, request.offset + request.scale, INT_MIN,
                      INT_MAX);
