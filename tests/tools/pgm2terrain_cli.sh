@@ -104,6 +104,9 @@ expect "--scenario sobre terreno existente" 1 $? all \
 run "$fixtures/small.pgm" --force --scenario "$work/voo"
 expect "--scenario --force" 0 $? all 'cmp -s "$fixtures/small_expected.txt" "$work/voo/terreno.txt"' \
   'contains "$work/voo/input.txt" "^0 3$"'
+run "$fixtures/small.pgm" --scenario "$work/barra/"
+expect "--scenario com barra no fim" 0 $? all 'contains "$work/out" "^$work/barra/terreno.txt: 3 x 2"' \
+  'contains "$work/out" "voe com: flightsim $work/barra$"' 'cmp -s "$fixtures/small_expected.txt" "$work/barra/terreno.txt"'
 run "$fixtures/small.pgm" --scenario "$fixtures/small.pgm"
 expect "--scenario sobre um arquivo" 1 $? is_line "$work/err" "pgm2terrain: \"$fixtures/small.pgm\" nao e uma pasta"
 run "$fixtures/small.pgm" --scenario "$work/nao/existe"
