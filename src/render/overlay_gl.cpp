@@ -181,23 +181,23 @@ void emitLine(int band, const PlacedLine& line)
     glTexCoord2f(0, t1), glVertex2f(x0, y1);
 }
 
-std::vector<PlacedLine> placeLines(const SimState& s, const OverlayText& text)
+std::vector<PlacedLine> coloured(const std::vector<PlacedText>& texts)
 {
     std::vector<PlacedLine> lines;
-    for (const PlacedText& placed : placeOverlay(text, s.windowWidth, s.windowHeight))
+    for (const PlacedText& placed : texts)
         lines.push_back({placed.text, placed.x, placed.y, placed.alert ? alertColour : textColour});
     return lines;
 }
 
 // One translucent rectangle per line; the boxes of a block meet without
 // overlapping, so the backing is equally dark everywhere.
-void drawBacking(const SimState& s, const OverlayText& text)
+void drawBacking(const std::vector<PlacedText>& texts)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4ubv(backingColour);
     glBegin(GL_QUADS);
-    for (const PlacedText& placed : placeOverlay(text, s.windowWidth, s.windowHeight)) {
+    for (const PlacedText& placed : texts) {
         if (!placed.backed)
             continue;
         const PixelBox box = textBox(placed);
@@ -207,9 +207,8 @@ void drawBacking(const SimState& s, const OverlayText& text)
     glDisable(GL_BLEND);
 }
 
-void drawFromTheFont(const SimState& s, const OverlayText& text)
+void drawFromTheFont(const std::vector<PlacedLine>& lines)
 {
-    const std::vector<PlacedLine> lines = placeLines(s, text);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -230,9 +229,9 @@ void drawStringSlowly(int x, int y, const std::string& text, const unsigned char
         glutBitmapCharacter(FONT, static_cast<unsigned char>(c));
 }
 
-void drawSlowly(const SimState& s, const OverlayText& text)
+void drawSlowly(const std::vector<PlacedLine>& lines)
 {
-    for (const PlacedLine& line : placeLines(s, text))
+    for (const PlacedLine& line : lines)
         drawStringSlowly(line.x, line.y, line.text, line.colour);
 }
 
@@ -246,7 +245,7 @@ void prepareOverlay(const SimState& s)
 
 void drawOverlay(const SimState& s)
 {
-    const OverlayText text = overlayText(s);
+    const std::vector<PlacedText> texts = placeOverlay(overlayText(s), s.windowWidth, s.windowHeight);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_LIGHTING);
@@ -258,13 +257,13 @@ void drawOverlay(const SimState& s)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    drawBacking(s, text);
+    drawBacking(texts);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
     if (font.read)
-        drawFromTheFont(s, text);
+        drawFromTheFont(coloured(texts));
     else
-        drawSlowly(s, text);
+        drawSlowly(coloured(texts));
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
