@@ -8,7 +8,7 @@ set -euo pipefail
 
 run=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev)
 test=("${run[@]}" libgtest-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-dev
-      groff-base man-db dpkg-dev)
+      groff-base man-db dpkg-dev lintian desktop-file-utils appstream)
 tools=("${run[@]}" xvfb xdotool imagemagick x11-utils mesa-utils)
 
 case "${1:-run}" in

@@ -69,4 +69,23 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheArgument)
     }
 }
 
+TEST(CommandLine, GlutFailuresSayWhatToDo)
+{
+    const std::string advice = ", ou rode sob um servidor X virtual (por exemplo xvfb-run flightsim PASTA)";
+    struct Row {
+        std::string expected;
+        const char* glutMessage;
+    };
+    const Row rows[] = {
+        {"nenhum display X (DISPLAY nao definido): defina DISPLAY" + advice, "failed to open display ''"},
+        {"nao foi possivel abrir o display X \":1\": confira DISPLAY" + advice, "failed to open display ':1'"},
+        {"nao foi possivel abrir o display X \"host:0.0\": confira DISPLAY" + advice,
+         "failed to open display 'host:0.0'"},
+        {"o GLUT parou: OpenGL GLX extension not supported by display ':1'",
+         "OpenGL GLX extension not supported by display ':1'"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expected, glutFailure(row.glutMessage)) << row.glutMessage;
+}
+
 }  // namespace

@@ -156,10 +156,63 @@ TEST(Overlay, NoAircraftSaysSo)
     EXPECT_FALSE(overlayText(s).centreMark);
 }
 
-TEST(Overlay, KeysLineFitsTheWindow)
+TEST(Overlay, KeyLinesNameEveryKeyAndButtonAndFitTheWindow)
 {
     SimState s{};
-    EXPECT_GE(400 / 8, int(overlayText(s).keys.size()));
+    s.naves = 1;
+    const OverlayText text = overlayText(s);
+    std::string keys;
+    for (const std::string& line : text.keys) {
+        EXPECT_GE((400 - 2 * 6) / 8, int(line.size())) << line;
+        keys += line + "  ";
+    }
+    for (const char* named : {"a/d vel", "s para", "c/z/x rolagem", "v nave", "b camera", "h painel", "q sai",
+                              "mouse dir: pausa", "esq: 1 passo"})
+        EXPECT_NE(std::string::npos, keys.find(named)) << named;
+}
+
+// Lines 15 pixels apart, the top one's baseline 15 below the window's top,
+// the last key line's 6 above its bottom, 6 from the left; the mark's
+// baseline starts 4 left of and 4 below the centre.
+TEST(Overlay, LinesThatDoNotFitTheWindowAreLeftOutWhole)
+{
+    OverlayText text;
+    text.lines = {{"nave 1 de 3   camera: cabine", false}, {"altitude 40.0 m", false}, {"PAUSADO", true}};
+    text.keys = {"a/d vel  s para  c/z/x rolagem  v nave  b camera", "h painel  q sai"};
+    text.centreMark = true;
+    struct Row {
+        const char* expected;
+        int width, height;
+    };
+    const Row rows[] = {
+        {"nave 1 de 3   camera: cabine@6,285 altitude 40.0 m@6,270 !PAUSADO@6,255 "
+         "a/d vel  s para  c/z/x rolagem  v nave  b camera@6,21 h painel  q sai@6,6 +@196,146 ",
+         400, 300},
+        // 13 characters fit across: only the pause.
+        {"!PAUSADO@6,75 +@56,41 ", 120, 90},
+        // Four rows: the first key line goes last but one.
+        {"nave 1 de 3   camera: cabine@6,65 altitude 40.0 m@6,50 !PAUSADO@6,35 "
+         "a/d vel  s para  c/z/x rolagem  v nave  b camera@6,6 +@196,36 ",
+         400, 80},
+        {"nave 1 de 3   camera: cabine@6,45 altitude 40.0 m@6,30 !PAUSADO@6,15 +@196,26 ", 400, 60},
+        // The mark would stand on the first line.
+        {"nave 1 de 3   camera: cabine@6,25 !PAUSADO@6,10 ", 400, 40},
+        {"", 10, 10},
+    };
+    for (const Row& row : rows) {
+        std::string placed;
+        for (const PlacedText& line : placeOverlay(text, row.width, row.height))
+            placed += (line.alert ? "!" : "") + line.text + "@" + std::to_string(line.x) + "," +
+                      std::to_string(line.y) + " ";
+        EXPECT_EQ(row.expected, placed) << row.width << " x " << row.height;
+    }
+}
+
+TEST(Overlay, BoxesOfNeighbouringLinesMeetWithoutOverlapping)
+{
+    const PixelBox upper = textBox({"abc", 6, 30, false, true});
+    const PixelBox lower = textBox({"abcdef", 6, 15, false, true});
+    EXPECT_EQ(upper.y0, lower.y1);
 }
 
 }  // namespace

@@ -38,12 +38,6 @@ StartRequest failure(const std::string& problem)
     return {StartAction::Fail, "", problem + "; veja flightsim --help"};
 }
 
-bool isFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string programFolder()
 {
     char path[4096];
@@ -53,6 +47,37 @@ std::string programFolder()
     path[length] = '\0';
     char* slash = std::strrchr(path, '/');
     return slash ? std::string(path, slash) : "";
+}
+
+// The first of the paths relative to the program's folder whose `probe`
+// exists, resolved; empty if none does.
+std::string besideTheProgram(std::initializer_list<const char*> relatives, const char* probe)
+{
+    const std::string here = programFolder();
+    if (here.empty())
+        return "";
+    for (const char* relative : relatives) {
+        struct stat info;
+        char resolved[4096];
+        if (stat((here + relative + probe).c_str(), &info) == 0 && realpath((here + relative).c_str(), resolved))
+            return resolved;
+    }
+    return "";
+}
+
+// How to read the manual page that goes with this program: man finds an
+// installed one by itself; in a build tree or under another prefix it is
+// named with its path.
+std::string manualCommand()
+{
+    const std::string page = besideTheProgram({"/../share/man/man6/flightsim.6.gz", "/../docs/flightsim.6"}, "");
+    if (page.empty())
+        return "";
+    // Where man looks without being told (Debian's manpath).
+    for (const char* searched : {"/usr/share/man/", "/usr/local/share/man/"})
+        if (page.rfind(searched, 0) == 0)
+            return "man flightsim";
+    return "man -l " + page;
 }
 
 }  // namespace
@@ -90,14 +115,8 @@ StartRequest parseStartArguments(int& argc, char** argv)
 
 std::string shippedExamplesFolder()
 {
-    const std::string here = programFolder();
-    for (const char* relative : {"/../share/flightsim/examples", "/../examples"}) {
-        char resolved[4096];
-        if (!here.empty() && isFolder(here + relative + "/island") &&
-            realpath((here + relative).c_str(), resolved))
-            return resolved;
-    }
-    return "examples";
+    const std::string found = besideTheProgram({"/../share/games/flightsim/examples", "/../examples"}, "/island");
+    return found.empty() ? "examples" : found;
 }
 
 std::string scenarioAdvice()
@@ -105,6 +124,18 @@ std::string scenarioAdvice()
     return "para voar um cenario, rode o programa na pasta dele ou passe a pasta: flightsim PASTA "
            "(por exemplo flightsim " +
            shippedExamplesFolder() + "/island)";
+}
+
+std::string glutFailure(const std::string& glutMessage)
+{
+    const std::string noDisplay = "failed to open display '";
+    if (glutMessage.rfind(noDisplay, 0) != 0)
+        return "o GLUT parou: " + glutMessage;
+    const size_t end = glutMessage.find('\'', noDisplay.size());
+    const std::string name = glutMessage.substr(noDisplay.size(), end - noDisplay.size());
+    const std::string what = name.empty() ? "nenhum display X (DISPLAY nao definido): defina DISPLAY"
+                                          : "nao foi possivel abrir o display X \"" + name + "\": confira DISPLAY";
+    return what + ", ou rode sob um servidor X virtual (por exemplo xvfb-run flightsim PASTA)";
 }
 
 void printVersion(FILE* out) { std::fprintf(out, "flightsim %s\n", FLIGHTSIM_VERSION); }
@@ -120,7 +151,8 @@ void printUsage(FILE* out)
                  "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
-                 "  -display X, -geometry LxA, ...   opcoes do GLUT\n"
+                 "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"
+                 "                    janela sao sempre os do programa\n"
                  "\n"
                  "Teclas: a / d   velocidade +5 / -5 m por passo    s   para\n"
                  "        c / z   rolagem +2 / -2 graus por passo   x   rolagem 0\n"
@@ -131,7 +163,9 @@ void printUsage(FILE* out)
                  "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
                  "          passo e mostra o relatorio da nave corrente.\n"
                  "\n"
-                 "Exemplos: %s (island, valley)\n"
-                 "Manual: man flightsim\n",
+                 "Exemplos: %s (island, valley)\n",
                  shippedExamplesFolder().c_str());
+    const std::string manual = manualCommand();
+    if (!manual.empty())
+        std::fprintf(out, "Manual: %s\n", manual.c_str());
 }

@@ -25,10 +25,14 @@ void printUsage(FILE* out);
 void printVersion(FILE* out);
 
 // The folder of the examples that ship with the program: beside an installed
-// program under share/flightsim/examples, or in the source tree beside the
-// build folder; a relative guess if neither exists.
+// program under share/games/flightsim/examples, or in the source tree beside
+// the build folder; a relative guess if neither exists.
 std::string shippedExamplesFolder();
 
 // What the warning about a missing input.txt adds: how to start the program
 // with a scenario.
 std::string scenarioAdvice();
+
+// The one line that replaces GLUT's own message when it cannot go on (above
+// all when no display can be opened): what failed and what to do.
+std::string glutFailure(const std::string& glutMessage);

@@ -1,7 +1,8 @@
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,16 @@ static int answerWithoutWindow(const StartRequest& request)
     }
 }
 
+// freeglut calls this, instead of printing its own message and exiting with
+// status 1, when it cannot go on: above all when there is no display.
+static void stopOnGlutError(const char* format, va_list args)
+{
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::fprintf(stderr, "erro: %s\n", glutFailure(message).c_str());
+    std::exit(2);
+}
+
 int main(int argc, char** argv)
 {
     const StartRequest request = parseStartArguments(argc, argv);
@@ -40,6 +51,7 @@ int main(int argc, char** argv)
     // the least CPU at 400 x 300 and 1024 x 768 at the same frame rate. Only
     // when the user has not chosen; a GPU driver ignores the variable.
     setenv("LP_NUM_THREADS", "0", 0);
+    glutInitErrorFunc(stopOnGlutError);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);

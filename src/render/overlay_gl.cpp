@@ -11,11 +11,12 @@
 namespace {
 
 void* const FONT = GLUT_BITMAP_8_BY_13;
-constexpr int LINE_HEIGHT = 15;  // pixels
-constexpr int MARGIN = 6;
 const unsigned char textColour[3] = {255, 255, 153};
 const unsigned char alertColour[3] = {255, 89, 64};
 const unsigned char shadowColour[3] = {0, 0, 0};
+// Behind every line: dark enough for the text to read over the white summit
+// and the light ocean, light enough to leave the scene in sight.
+const unsigned char backingColour[4] = {0, 0, 0, 150};
 
 // GLUT's 8 x 13 font, read back once from GLUT's own rendering. Each line of
 // the overlay is painted from it, with a shadow (a dark copy one pixel down
@@ -23,7 +24,7 @@ const unsigned char shadowColour[3] = {0, 0, 0};
 // one texture, and drawn as one textured rectangle. On a software renderer
 // the cost is per primitive: a glBitmap per character added a third to the
 // cost of a frame, and a textured square per character still a tenth.
-constexpr int GLYPH_WIDTH = 8;    // the advance from one character to the next
+constexpr int GLYPH_WIDTH = OVERLAY_GLYPH_WIDTH;
 constexpr int GLYPH_HEIGHT = 16;  // rows read per character
 constexpr int GLYPH_BELOW = 3;    // of them below the baseline
 constexpr int FIRST_GLYPH = 32;
@@ -180,30 +181,34 @@ void emitLine(int band, const PlacedLine& line)
     glTexCoord2f(0, t1), glVertex2f(x0, y1);
 }
 
-std::vector<PlacedLine> placeLines(const SimState& s, const OverlayText& text)
+std::vector<PlacedLine> coloured(const std::vector<PlacedText>& texts)
 {
     std::vector<PlacedLine> lines;
-    int y = s.windowHeight - LINE_HEIGHT;
-    for (const OverlayLine& line : text.lines) {
-        lines.push_back({line.text, MARGIN, y, line.alert ? alertColour : textColour});
-        y -= LINE_HEIGHT;
-    }
-    lines.push_back({text.keys, MARGIN, MARGIN, textColour});
-    if (text.centreMark)
-        lines.push_back({"+", s.windowWidth / 2 - GLYPH_WIDTH / 2, s.windowHeight / 2 - 4, textColour});
+    for (const PlacedText& placed : texts)
+        lines.push_back({placed.text, placed.x, placed.y, placed.alert ? alertColour : textColour});
     return lines;
 }
 
-void drawFromTheFont(const SimState& s, const OverlayText& text)
+// One translucent rectangle per line; the boxes of a block meet without
+// overlapping, so the backing is equally dark everywhere.
+void drawBacking(const std::vector<PlacedText>& texts)
 {
-    const std::vector<PlacedLine> lines = placeLines(s, text);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, s.windowWidth, 0, s.windowHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ubv(backingColour);
+    glBegin(GL_QUADS);
+    for (const PlacedText& placed : texts) {
+        if (!placed.backed)
+            continue;
+        const PixelBox box = textBox(placed);
+        glVertex2i(box.x0, box.y0), glVertex2i(box.x1, box.y0), glVertex2i(box.x1, box.y1), glVertex2i(box.x0, box.y1);
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
+void drawFromTheFont(const std::vector<PlacedLine>& lines)
+{
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -212,10 +217,6 @@ void drawFromTheFont(const SimState& s, const OverlayText& text)
     for (int band = 0; band < std::min(int(lines.size()), TEXTURE_ROWS); ++band)
         emitLine(band, lines[band]);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
 }
 
 // Without the font (a window too small to read it in), GLUT draws each
@@ -228,9 +229,9 @@ void drawStringSlowly(int x, int y, const std::string& text, const unsigned char
         glutBitmapCharacter(FONT, static_cast<unsigned char>(c));
 }
 
-void drawSlowly(const SimState& s, const OverlayText& text)
+void drawSlowly(const std::vector<PlacedLine>& lines)
 {
-    for (const PlacedLine& line : placeLines(s, text))
+    for (const PlacedLine& line : lines)
         drawStringSlowly(line.x, line.y, line.text, line.colour);
 }
 
@@ -244,17 +245,29 @@ void prepareOverlay(const SimState& s)
 
 void drawOverlay(const SimState& s)
 {
-    const OverlayText text = overlayText(s);
+    const std::vector<PlacedText> texts = placeOverlay(overlayText(s), s.windowWidth, s.windowHeight);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, s.windowWidth, 0, s.windowHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    drawBacking(texts);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
     if (font.read)
-        drawFromTheFont(s, text);
+        drawFromTheFont(coloured(texts));
     else
-        drawSlowly(s, text);
+        drawSlowly(coloured(texts));
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
 }

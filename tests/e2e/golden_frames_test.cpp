@@ -96,6 +96,8 @@ const GoldenView views[] = {
      [](ProgramSession& p) { keys(p, {"h"}), turnAFewSteps(p), p.pointer(200, 150), keys(p, {"x"}), p.click(3); }},
     {"overlay_warning", &underWater, [](ProgramSession& p) { keys(p, {"h"}); }},
     {"overlay_stretched", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}), p.resize(800, 300); }},
+    {"overlay_small_120x90", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}), p.resize(120, 90); }},
+    {"overlay_first_at_120x90", &threeNaves, [](ProgramSession& p) { p.resize(120, 90), keys(p, {"h"}); }},
     {"overlay_off_again", &threeNaves, [](ProgramSession& p) { keys(p, {"h", "h"}); }, "cockpit_start"},
 };
 

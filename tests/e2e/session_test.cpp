@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <fstream>
@@ -21,13 +22,15 @@ const char* const threeNaves =
     "-5 5 60 90 30 -20 0\n";
 const char* const terrain = "1 2 3\n4 5 6\n7 8 9\n";
 
-std::string transcript(const char* name)
+std::string fileText(const std::string& path)
 {
-    std::ifstream in(std::string(TRANSCRIPT_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string transcript(const char* name) { return fileText(std::string(TRANSCRIPT_DIR) + "/" + name); }
 
 TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
 {
@@ -87,6 +90,55 @@ TEST(Program, AnswersHelpVersionAndWrongArgumentsWithoutAWindow)
         EXPECT_EQ(row.expectedStatus == std::string("0") ? 0 : 1, std::count(err.begin(), err.end(), '\n') + !err.empty())
             << row.arguments << ": " << err;
     }
+}
+
+// What --help offers is what the program does: GLUT's options without a
+// size or a position, which the program sets itself, and a manual page that
+// can be read as it says (here in a build tree: with its path).
+TEST(Program, HelpOffersNoGeometryAndNamesAManualPageItFinds)
+{
+    const std::string usage = commandOutput(std::string("env -u DISPLAY '") + FLIGHTSIM_PATH + "' --help");
+    EXPECT_EQ(std::string::npos, usage.find("geometry")) << usage;
+    EXPECT_NE(std::string::npos, usage.find("o tamanho e a posicao da\n                    janela sao sempre os do programa"))
+        << usage;
+    const std::string manualLine = usage.substr(usage.rfind('\n') + 1);
+    const std::string command = "Manual: man -l ";
+    ASSERT_EQ(0u, manualLine.find(command)) << manualLine;
+    const std::string page = manualLine.substr(command.size());
+    const std::string sourcePage = std::string(TRANSCRIPT_DIR) + "/../../../docs/flightsim.6";
+    EXPECT_EQ(fileText(sourcePage), fileText(page)) << page;
+    EXPECT_EQ("", commandOutput("MANROFFSEQ='' man -l '" + page + "' 2>&1 >/dev/null")) << page;
+}
+
+// Without a display the echo comes first, as always, then one line that says
+// what to do instead of GLUT's own message, and the status of the program's
+// other errors.
+TEST(Program, WithoutADisplaySaysToSetOneAfterTheEcho)
+{
+    char pattern[] = "/tmp/flightsim-sem-display-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::ofstream(folder + "/input.txt") << threeNaves;
+    std::ofstream(folder + "/terra.txt") << terrain;
+    const std::string advice = ", ou rode sob um servidor X virtual (por exemplo xvfb-run flightsim PASTA)\n";
+    struct Row {
+        std::string expectedError;
+        const char* environment;
+        const char* arguments;
+    };
+    const Row rows[] = {
+        {"erro: nenhum display X (DISPLAY nao definido): defina DISPLAY" + advice, "-u DISPLAY", ""},
+        {"erro: nao foi possivel abrir o display X \":9999\": confira DISPLAY" + advice, "DISPLAY=:9999", ""},
+        {"erro: nao foi possivel abrir o display X \":9998\": confira DISPLAY" + advice, "-u DISPLAY",
+         "-display :9998"},
+    };
+    for (const Row& row : rows) {
+        const std::string run = "cd / && env " + std::string(row.environment) + " '" + FLIGHTSIM_PATH + "' " +
+                                folder + " " + row.arguments;
+        EXPECT_EQ(transcript("three_naves_echo.txt") + "status 2",
+                  commandOutput(run + " 2>/dev/null; echo \"status $?\"")) << run;
+        EXPECT_EQ(row.expectedError, commandOutput(run + " 2>&1 >/dev/null; echo")) << run;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // Drives the program and the reference side by side.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a user gets there:
 # the programs, the manual pages (without warnings), the examples, the usage
-# naming where they are, a flight of the installed example, and a Debian
-# package with the same files and its library dependencies.
+# naming where they are, the desktop entry and a flight of the installed
+# example by its command, the icons, the software centres' metadata; and a
+# Debian package with the same files and its library dependencies that
+# Debian's checker accepts without an error or a warning.
 #   check_install.sh BUILD_DIR     (on the X server of the test run)
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -15,24 +17,48 @@ fail() { echo "FALHOU: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 
-installed=(bin/flightsim bin/pgm2terrain share/man/man6/flightsim.6 share/man/man1/pgm2terrain.1
-           share/flightsim/examples/island/input.txt share/flightsim/examples/island/terreno.txt
-           share/flightsim/examples/valley/input.txt share/flightsim/examples/valley/terreno.txt)
+icon_sizes=(16 32 48 64 128 256)
+installed=(games/flightsim games/pgm2terrain share/man/man6/flightsim.6.gz share/man/man1/pgm2terrain.1.gz
+           share/games/flightsim/examples/island/input.txt share/games/flightsim/examples/island/terreno.txt
+           share/games/flightsim/examples/valley/input.txt share/games/flightsim/examples/valley/terreno.txt
+           share/doc/flightsim/changelog.gz share/doc/flightsim/copyright
+           share/applications/flightsim.desktop share/metainfo/org.example.flightsim.metainfo.xml)
+for size in "${icon_sizes[@]}"; do installed+=("share/icons/hicolor/${size}x$size/apps/flightsim.png"); done
 for file in "${installed[@]}"; do
   [ -e "$prefix/$file" ] || fail "instalado sem $file"
 done
 
-"$prefix/bin/flightsim" --help | grep -qF "Exemplos: $prefix/share/flightsim/examples" ||
+usage=$("$prefix/games/flightsim" --help)
+grep -qxF "Exemplos: $prefix/share/games/flightsim/examples (island, valley)" <<<"$usage" ||
   fail "--help nao diz onde estao os exemplos"
+[ "$(tail -1 <<<"$usage")" = "Manual: man -l $prefix/share/man/man6/flightsim.6.gz" ] ||
+  fail "--help nao aponta o manual instalado: $(tail -1 <<<"$usage")"
 
-for page in share/man/man6/flightsim.6 share/man/man1/pgm2terrain.1; do
+for page in share/man/man6/flightsim.6.gz share/man/man1/pgm2terrain.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
 
-# The installed program flies the installed example from anywhere.
-(cd "$work" && exec "$prefix/bin/flightsim" "$prefix/share/flightsim/examples/island" \
-   >"$work/out" 2>"$work/err") &
+# Each icon is as large as the folder it is in says (a PNG's width and height
+# are the big-endian words at bytes 16 and 20).
+for size in "${icon_sizes[@]}"; do
+  read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$prefix/share/icons/hicolor/${size}x$size/apps/flightsim.png")
+  [ "$width $height" = "$size $size" ] || fail "o icone de ${size}x$size tem ${width}x$height"
+done
+
+desktop=$prefix/share/applications/flightsim.desktop
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+report=$(appstreamcli validate --no-net "$prefix/share/metainfo/org.example.flightsim.metainfo.xml" 2>&1) ||
+  fail "appstreamcli validate: $report"
+grep -qx "Terminal=true" "$desktop" || fail "a entrada do menu nao abre um terminal"
+command=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$command" = "$prefix/games/flightsim $prefix/share/games/flightsim/examples/island" ] ||
+  fail "a entrada do menu roda \"$command\""
+
+# The installed program flies the installed example from anywhere, started
+# as the desktop entry starts it.
+(cd "$work" && exec $command >"$work/out" 2>"$work/err") &
 pid=$!
 window=$(wait_for_window)
 if [ -n "$window" ]; then
@@ -59,6 +85,16 @@ if [ -n "$package" ]; then
   for library in libglut libglu libc6 'libopengl0\|libgl1'; do
     grep -q "$library" <<<"$depends" || fail "o pacote nao depende de $library: $depends"
   done
+  tags=$(lintian --fail-on error,warning "$package" 2>/dev/null) ||
+    fail "lintian: $(grep -E '^[EW]: ' <<<"$tags" | tr '\n' ';')"
+  maintainer=$(sed -n 's/^FLIGHTSIM_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+  [ "$(dpkg-deb -f "$package" Maintainer)" = "$maintainer" ] ||
+    fail "o mantenedor do pacote nao e \"$maintainer\": $(dpkg-deb -f "$package" Maintainer)"
+  dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/flightsim/changelog.gz | gunzip |
+    grep -qF -- " -- $maintainer  " || fail "o changelog do pacote nao nomeia \"$maintainer\""
+  dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/applications/flightsim.desktop |
+    grep -qx "Exec=/usr/games/flightsim /usr/share/games/flightsim/examples/island" ||
+    fail "a entrada do menu do pacote nao roda o exemplo instalado em /usr"
 else
   fail "nenhum pacote .deb foi gerado"
 fi

@@ -67,11 +67,12 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
-// Where the text and the mark may change pixels: the lines from the top, the
-// keys at the bottom, the mark at the centre (row 0 of a frame is the bottom).
-bool insideTheOverlay(int x, int y, int lines)
+// Where the text, its backing and the mark may change pixels: the lines from
+// the top, the keys at the bottom, the mark at the centre (row 0 of a frame
+// is the bottom).
+bool insideTheOverlay(int x, int y, int lines, int keyLines)
 {
-    return y >= WINDOW_HEIGHT - 15 * lines - 5 || y <= 22 ||
+    return y >= WINDOW_HEIGHT - 15 * lines - 5 || y <= 15 * keyLines + 2 ||
            (std::abs(x - WINDOW_WIDTH / 2) <= 8 && std::abs(y - WINDOW_HEIGHT / 2) <= 10);
 }
 
@@ -84,13 +85,14 @@ TEST(Overlay, ChangesOnlyTheTextAndTheMarkAndNotTheNextFrame)
     sim.overlayShown = false;
     const auto after = drawFromCurrentView();
     const int lines = int(overlayText(sim).lines.size());
+    const int keyLines = int(overlayText(sim).keys.size());
     int changed = 0;
     for (int y = 0; y < WINDOW_HEIGHT; ++y)
         for (int x = 0; x < WINDOW_WIDTH; ++x) {
             if (pixelAt(bare, x, y) == pixelAt(shown, x, y))
                 continue;
             ++changed;
-            EXPECT_TRUE(insideTheOverlay(x, y, lines)) << x << ", " << y;
+            EXPECT_TRUE(insideTheOverlay(x, y, lines, keyLines)) << x << ", " << y;
         }
     EXPECT_GT(changed, 500);
     EXPECT_TRUE(bare == after);
