@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 seconds=${1:-30}
 build=$root/build-fuzz
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+add_exit_trap 'rm -rf "$work"'
 
 build_targets "$build" -DFLIGHTSIM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -- fuzz_scenario fuzz_terrain 2>&1 | sed '/^-- /d'

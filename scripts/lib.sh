@@ -4,6 +4,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The program's window title, as src/main/program.h states it.
 WINDOW_TITLE=$(sed -n 's/^constexpr const char\* WINDOW_TITLE = "\(.*\)";$/\1/p' "$root/src/main/program.h")
+if [ -z "$WINDOW_TITLE" ]; then
+  echo "lib.sh: o titulo da janela nao foi encontrado em src/main/program.h" >&2
+  exit 1
+fi
 # ... as a pattern for `xdotool search --name`.
 WINDOW_TITLE_PATTERN="^${WINDOW_TITLE//\*/\\*}\$"
 
@@ -18,6 +22,20 @@ build_targets() {
   cmake --build "$build" -j "$(nproc)" --target "$@" >&2
 }
 
+# add_exit_trap COMMAND: runs COMMAND when the script ends, after whatever the
+# script had already set to run then (which still sees the exit status in $?).
+add_exit_trap() {
+  local previous
+  previous=$(trap -p EXIT)
+  if [ -n "$previous" ]; then
+    local words
+    eval "words=($previous)"
+    trap "${words[2]}"$'\n'"$1" EXIT
+  else
+    trap "$1" EXIT
+  fi
+}
+
 # display_number STATE_DIR: the display of the server xvfb-start.sh started.
 display_number() { tr -d '[:space:]' <"$1/display"; }
 
@@ -26,7 +44,7 @@ display_number() { tr -d '[:space:]' <"$1/display"; }
 # ends. `work` is a fresh temporary folder the script may use too.
 start_private_display() {
   work=$(mktemp -d)
-  trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"' EXIT
+  add_exit_trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"'
   "$root/scripts/xvfb-start.sh" "$work/x"
   DISPLAY=:$(display_number "$work/x")
   export DISPLAY

@@ -8,7 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+add_exit_trap 'rm -rf "$work"'
 prefix=$work/prefix
 failures=0
 fail() { echo "FALHOU: $*"; failures=$((failures + 1)); }
