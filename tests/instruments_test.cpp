@@ -1,24 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 #include "flight/instruments.h"
-#include "render/overlay.h"
+#include "support/sloped_cell.h"
 
 namespace {
-
-// One cell, from (10, 20) to (11, 21): h00 = 0, h10 = 10, h01 = 4, h11 = 20.
-// With u = x - 10 and v = y - 20, the first triangle (u + v <= 1) is the plane
-// 10u + 4v and the second, through (1, 1, 20), (0, 1, 4) and (1, 0, 10), the
-// plane -6 + 16u + 10v.
-std::unique_ptr<SimState> slopedCell()
-{
-    auto s = std::make_unique<SimState>();
-    s->Xtemin = 10, s->Xtemax = 12, s->Ytemin = 20, s->Ytemax = 22;
-    s->heights[0][0] = 0, s->heights[1][0] = 10, s->heights[0][1] = 4, s->heights[1][1] = 20;
-    return s;
-}
 
 TEST(Instruments, TerrainSurfaceFollowsTheCellsTriangles)
 {
@@ -75,91 +60,6 @@ TEST(Instruments, CompassHeadings)
             EXPECT_NEAR(row.expectedDegrees, degrees, 1e-9);
         }
     }
-}
-
-std::string joined(const OverlayText& text)
-{
-    std::string all;
-    for (const OverlayLine& line : text.lines)
-        all += (line.alert ? "! " : "") + line.text + "\n";
-    return all;
-}
-
-TEST(Overlay, LinesOfTheCurrentAircraft)
-{
-    auto s = slopedCell();
-    s->Xocmin = -100, s->Xocmax = 100, s->Yocmin = -100, s->Yocmax = 100;
-    s->naves = 2;
-    s->naveCorrente = 1;
-    s->cameraCorrente = 50;
-    Nave& n = s->fleet[1];
-    n.posicao[0] = 10.25, n.posicao[1] = 20.2, n.posicao[2] = 13.3;
-    n.direcao[0] = 1;
-    n.vel = 5, n.pitch = -2.5, n.yaw = 1.25, n.roll = 4;
-    EXPECT_EQ("nave 2 de 2   camera: 50 m\n"
-              "velocidade 5.00 m/passo\n"
-              "altitude 13.3 m\n"
-              "sobre o terreno 10.0 m\n"
-              "sobre o oceano 13.3 m\n"
-              "rumo 090 graus\n"
-              "arfagem -2.50  guinada 1.25  rolagem 4.00\n",
-              joined(overlayText(*s)));
-    EXPECT_FALSE(overlayText(*s).centreMark);
-
-    n.posicao[0] = 500, n.posicao[2] = -2;
-    n.direcao[0] = 0, n.direcao[2] = -1;
-    s->cameraCorrente = 0;
-    s->running = 0;
-    EXPECT_EQ("nave 2 de 2   camera: cabine\n"
-              "velocidade 5.00 m/passo\n"
-              "altitude -2.0 m\n"
-              "sobre o terreno: fora do terreno\n"
-              "sobre o oceano: fora do oceano\n"
-              "rumo: vertical\n"
-              "arfagem -2.50  guinada 1.25  rolagem 4.00\n"
-              "! PAUSADO\n",
-              joined(overlayText(*s)));
-    EXPECT_TRUE(overlayText(*s).centreMark);
-}
-
-TEST(Overlay, WarnsBelowTheTerrainOrTheOcean)
-{
-    struct Row {
-        const char* expectedAlerts;
-        double x, y, z;
-    };
-    const Row rows[] = {
-        {"", 10.25, 20.2, 3.3},
-        {"! ALERTA: abaixo do terreno\n", 10.25, 20.2, 3.2},
-        {"! ALERTA: abaixo do terreno\n! ALERTA: abaixo do oceano\n", 10.25, 20.2, -1},
-        {"! ALERTA: abaixo do oceano\n", 50, 50, -0.5},
-        {"", 500, 500, -0.5},
-    };
-    for (const Row& row : rows) {
-        auto s = slopedCell();
-        s->Xocmin = -100, s->Xocmax = 100, s->Yocmin = -100, s->Yocmax = 100;
-        s->naves = 1;
-        s->fleet[0].posicao[0] = row.x, s->fleet[0].posicao[1] = row.y, s->fleet[0].posicao[2] = row.z;
-        std::string alerts;
-        for (const OverlayLine& line : overlayText(*s).lines)
-            if (line.alert)
-                alerts += "! " + line.text + "\n";
-        EXPECT_EQ(row.expectedAlerts, alerts) << row.x << ", " << row.y << ", " << row.z;
-    }
-}
-
-TEST(Overlay, NoAircraftSaysSo)
-{
-    SimState s{};
-    s.running = 0;
-    EXPECT_EQ("nenhuma nave: vista de cima\n! PAUSADO\n", joined(overlayText(s)));
-    EXPECT_FALSE(overlayText(s).centreMark);
-}
-
-TEST(Overlay, KeysLineFitsTheWindow)
-{
-    SimState s{};
-    EXPECT_GE(400 / 8, int(overlayText(s).keys.size()));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-// 50 characters: the width of a 400-pixel window in the 8-pixel font.
+// 49 characters: from 6 pixels in, in the 8-pixel font, they end at pixel 398
+// of a 400-pixel window.
 const char* const KEYS = "a/d vel s para c/z/x rolagem v nave b cam h q sai";
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
