@@ -58,3 +58,20 @@ wait_for_window() {
   [ -n "$window" ] || { echo "a janela do programa nao abriu" >&2; return 1; }
   echo "$window"
 }
+
+# wait_for_exit PID SECONDS: the exit status of the child PID once it ends;
+# after SECONDS it is killed, a message says so and the status is 124.
+wait_for_exit() {
+  local pid=$1 tenths=$(($2 * 10))
+  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    echo "o processo $pid nao terminou em $2 s" >&2
+    return 124
+  fi
+  wait "$pid"
+}
