@@ -18,7 +18,7 @@ build_targets() {
   shift
   while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  cmake -S "$root" -B "$build" "${options[@]}" >&2
+  cmake -S "$root" -B "$build" "${options[@]}" >&2 || return
   cmake --build "$build" -j "$(nproc)" --target "$@" >&2
 }
 
