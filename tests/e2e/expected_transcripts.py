@@ -11,8 +11,9 @@ to IEEE single precision, `extended` holds the x87 80-bit format with its
 64-bit significand, and plain Python floats are IEEE doubles. No operation is
 left to a type promotion.
 
-Each session below replays, event for event, the one of the same name in
-tests/e2e/session_test.cpp. Run it with Debian's numpy
+Each session below replays, event for event, the test in
+tests/e2e/session_test.cpp that compares the program's output with its
+transcript. Run it with Debian's numpy
 (scripts/install-deps.sh tools installs it):
     /usr/bin/python3 tests/e2e/expected_transcripts.py [--check]
 """
