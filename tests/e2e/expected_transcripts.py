@@ -22,7 +22,12 @@ import math
 import pathlib
 import sys
 
-import numpy as np
+try:
+    import numpy as np
+except ImportError:
+    # The status that tells CTest the check was skipped.
+    print("numpy nao instalado: transcricoes nao conferidas (apt-get install python3-numpy)", file=sys.stderr)
+    sys.exit(77)
 
 TRANSCRIPT_DIR = pathlib.Path(__file__).resolve().parent / "transcripts"
 
