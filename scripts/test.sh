@@ -30,7 +30,7 @@ run_stage() {
     "$@" >"$log" 2>&1 || status=$?
   fi
   if [ $status -ne 0 ]; then
-    cat "$log"
+    [ -n "${TEST_VERBOSE:-}" ] || cat "$log"
     echo "== saida inteira de $stage em $log"
     return $status
   fi
