@@ -12,7 +12,12 @@ seconds=${1:-10}
 build=$root/build
 
 "$root/scripts/install-deps.sh" tools
-build_targets "$build" -- flightsim bare_glut first_frame_probe >/dev/null 2>&1
+mkdir -p "$build"
+if ! build_targets "$build" -- flightsim bare_glut first_frame_probe >"$build/bench-build.log" 2>&1; then
+  tail -30 "$build/bench-build.log" >&2
+  echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
+  exit 1
+fi
 XVFB_SCREEN=1400x1000x24 start_private_display
 
 # The largest terrain and 20 aircraft; the current one flies north slowly.
@@ -98,7 +103,7 @@ measure() {
   fi
   # The window is gone before xdotool sends the key's release.
   xdotool key --window "$wid" q 2>/dev/null || true
-  wait "$pid" || true
+  wait_for_exit "$pid" 10 || true
 }
 
 rows=("bench scene, 400 x 300|base|400x300|still|"

@@ -2,14 +2,14 @@
 # Installs the Debian packages that one use of the project needs:
 #   install-deps.sh run     building and flying, and the heightmap converter (the default)
 #   install-deps.sh test    and the whole test suite
-#   install-deps.sh tools   and the screenshot and benchmark scripts
+#   install-deps.sh tools   and the screenshot, benchmark and transcript scripts
 # Only missing packages are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
 run=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev)
-test=("${run[@]}" libgtest-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-dev
-      groff-base man-db dpkg-dev lintian desktop-file-utils appstream)
-tools=("${run[@]}" xvfb xdotool imagemagick x11-utils mesa-utils)
+test=("${run[@]}" libgtest-dev libx11-dev xvfb xdotool clang libclang-rt-dev
+      groff-base man-db dpkg-dev lintian desktop-file-utils appstream python3-numpy)
+tools=("${run[@]}" xvfb xdotool imagemagick mesa-utils python3-numpy)
 
 case "${1:-run}" in
   run) packages=("${run[@]}") ;;

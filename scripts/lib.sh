@@ -4,6 +4,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The program's window title, as src/main/program.h states it.
 WINDOW_TITLE=$(sed -n 's/^constexpr const char\* WINDOW_TITLE = "\(.*\)";$/\1/p' "$root/src/main/program.h")
+if [ -z "$WINDOW_TITLE" ]; then
+  echo "lib.sh: o titulo da janela nao foi encontrado em src/main/program.h" >&2
+  exit 1
+fi
 # ... as a pattern for `xdotool search --name`.
 WINDOW_TITLE_PATTERN="^${WINDOW_TITLE//\*/\\*}\$"
 
@@ -14,8 +18,22 @@ build_targets() {
   shift
   while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  cmake -S "$root" -B "$build" "${options[@]}" >&2
+  cmake -S "$root" -B "$build" "${options[@]}" >&2 || return
   cmake --build "$build" -j "$(nproc)" --target "$@" >&2
+}
+
+# add_exit_trap COMMAND: runs COMMAND when the script ends, after whatever the
+# script had already set to run then (which still sees the exit status in $?).
+add_exit_trap() {
+  local previous
+  previous=$(trap -p EXIT)
+  if [ -n "$previous" ]; then
+    local words
+    eval "words=($previous)"
+    trap "${words[2]}"$'\n'"$1" EXIT
+  else
+    trap "$1" EXIT
+  fi
 }
 
 # display_number STATE_DIR: the display of the server xvfb-start.sh started.
@@ -26,7 +44,7 @@ display_number() { tr -d '[:space:]' <"$1/display"; }
 # ends. `work` is a fresh temporary folder the script may use too.
 start_private_display() {
   work=$(mktemp -d)
-  trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"' EXIT
+  add_exit_trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"'
   "$root/scripts/xvfb-start.sh" "$work/x"
   DISPLAY=:$(display_number "$work/x")
   export DISPLAY
@@ -39,4 +57,21 @@ wait_for_window() {
   window=$(timeout 15 xdotool search --sync --onlyvisible --name "${1:-$WINDOW_TITLE_PATTERN}" | head -1) || true
   [ -n "$window" ] || { echo "a janela do programa nao abriu" >&2; return 1; }
   echo "$window"
+}
+
+# wait_for_exit PID SECONDS: the exit status of the child PID once it ends;
+# after SECONDS it is killed, a message says so and the status is 124.
+wait_for_exit() {
+  local pid=$1 tenths=$(($2 * 10))
+  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    echo "o processo $pid nao terminou em $2 s" >&2
+    return 124
+  fi
+  wait "$pid"
 }

@@ -2,27 +2,57 @@
 # Installs what is missing, builds, and runs the whole test suite: the unit,
 # window and end-to-end tests in the normal build, again with AddressSanitizer
 # and UndefinedBehaviorSanitizer, and each file reader's fuzz target for a
-# bounded time. Ends with one line saying whether everything passed; exits
-# non-zero on any failure.
+# bounded time (FUZZ_SECONDS, default 30).
+#
+# Prints a heading for each stage, the tests' summaries and one last line
+# saying whether everything passed; exits non-zero on any failure. Each
+# stage's whole output goes to build-logs/STAGE.log and is shown only when the
+# stage fails; TEST_VERBOSE=1 shows it all as it comes.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-stage="a instalacao"
-trap 'status=$?; [ $status -eq 0 ] || echo "== RESULTADO: FALHOU em $stage (status $status)"' EXIT
+logs=$root/build-logs
+mkdir -p "$logs"
+rm -f "$logs"/*.log
+stage=
+add_exit_trap 'status=$?; [ $status -eq 0 ] || echo "== RESULTADO: FALHOU em $stage (status $status)"'
 
-"$root/scripts/install-deps.sh" test
+# run_stage NAME COMMAND...: runs COMMAND under a heading, its output kept in
+# build-logs/NAME.log and shown whole if it fails.
+run_stage() {
+  stage=$1
+  shift
+  local log=$logs/$stage.log
+  echo "== $stage"
+  local status=0
+  if [ -n "${TEST_VERBOSE:-}" ]; then
+    "$@" 2>&1 | tee "$log" || status=$?
+  else
+    "$@" >"$log" 2>&1 || status=$?
+  fi
+  if [ $status -ne 0 ]; then
+    [ -n "${TEST_VERBOSE:-}" ] || cat "$log"
+    echo "== saida inteira de $stage em $log"
+    return $status
+  fi
+}
 
+# summary STAGE PATTERN: the lines of the stage's log that sum it up.
+summary() { [ -n "${TEST_VERBOSE:-}" ] || grep -E "$2" "$logs/$1.log" | sed 's/^/   /'; }
+
+# Every window and end-to-end test has an X server of its own, so the tests
+# run side by side, one per core.
 run_suite() {
   local build=$1
   shift
-  stage=$build
-  echo "== $build"
-  build_targets "$root/$build" -DFLIGHTSIM_TESTS=ON "$@" -- all 2>&1 | sed '/^-- /d'
-  ctest --test-dir "$root/$build" --output-on-failure
+  run_stage "$build-compilacao" build_targets "$root/$build" -DFLIGHTSIM_TESTS=ON "$@" -- all
+  run_stage "$build-testes" ctest --test-dir "$root/$build" --output-on-failure -j "$(nproc)" --timeout 600
+  summary "$build-testes" '^[0-9]+% tests passed|^Total Test time'
 }
 
+run_stage dependencias "$root/scripts/install-deps.sh" test
 run_suite build
 run_suite build-sanitize -DFLIGHTSIM_SANITIZE=ON
-stage="fuzz"
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+run_stage fuzz "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+summary fuzz '^fuzz '
 
 echo "== RESULTADO: todos os testes passaram"

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "e2e/program_session.h"
 #include "support/scenario_loading.h"
@@ -103,9 +101,9 @@ TEST(LongRun, CornerPointerAndRollKeepTheDirectionUnit)
     program.pointer(399, 0);
     program.key("c");
     program.key("c");
-    std::this_thread::sleep_for(std::chrono::seconds(30));
     program.click(3);
-    program.click(1);
+    for (int step = 0; step < 200 && !testing::Test::HasFailure(); ++step)
+        EXPECT_TRUE(program.singleStep());
     program.key("q");
     EXPECT_EQ(0, program.waitForExit(5));
 

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +31,11 @@ std::string readWhole(const std::string& path)
     return text.str();
 }
 
-// A key that ends the program makes xdotool fail on the release it sends to
-// the closed window; the outcome is checked through the program instead.
-void xdotool(const std::string& arguments)
+// True when xdotool did what it was asked.
+bool xdotool(const std::string& arguments)
 {
     const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-    [[maybe_unused]] int ignored = std::system(command.c_str());
+    return std::system(command.c_str()) == 0;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
             std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
     }
     // The pointer starts away from the window, so that it sets no rates.
-    xdotool("mousemove 1000 740");
+    EXPECT_TRUE(xdotool("mousemove 1000 740")) << "xdotool nao moveu o ponteiro";
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder_.c_str()) != 0)
@@ -105,19 +106,23 @@ bool ProgramSession::waitForWindow()
 
 void ProgramSession::key(const std::string& keyName)
 {
-    xdotool("key --window " + window_ + " " + keyName);
+    // A key that ends the program makes xdotool fail on the release it sends
+    // to the closed window: a failure counts only while the program runs on.
+    if (!xdotool("key --window " + window_ + " " + keyName) && waitForExit(2) == -1)
+        ADD_FAILURE() << "xdotool nao entregou a tecla " << keyName;
     std::this_thread::sleep_for(SETTLE);
 }
 
 void ProgramSession::click(int button)
 {
-    clickWindow(window_, unsigned(button));
+    EXPECT_TRUE(clickWindow(window_, unsigned(button))) << "clique " << button << " perdido";
     std::this_thread::sleep_for(SETTLE);
 }
 
 void ProgramSession::pointer(int x, int y)
 {
-    xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y)))
+        << "xdotool nao moveu o ponteiro a " << x << ", " << y;
     std::this_thread::sleep_for(SETTLE);
 }
 
@@ -132,7 +137,10 @@ bool ProgramSession::singleStep()
         return count;
     };
     const size_t before = reports();
-    clickWindow(window_, 1);
+    if (!clickWindow(window_, 1)) {
+        ADD_FAILURE() << "clique do passo perdido";
+        return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (reports() == before) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -144,7 +152,8 @@ bool ProgramSession::singleStep()
 
 void ProgramSession::resize(int width, int height)
 {
-    xdotool("windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height));
+    EXPECT_TRUE(xdotool("windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height)))
+        << "xdotool nao mudou o tamanho da janela";
     std::this_thread::sleep_for(SETTLE);
 }
 

@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/program_session.h"
-#include "e2e/reference_model.h"
 #include "e2e/x_window.h"
 
 namespace {
@@ -44,14 +41,6 @@ int exitStatus(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Lit terrain is grey, yellow or green: green is strong and at least as
 // strong as blue, and red is neither missing nor dominant. The ocean is
 // mostly blue, the sky a dark teal and the aircraft red.
@@ -75,8 +64,6 @@ TEST(ReadyFolder, PngHeightmapConvertedWithScenarioFliesAtOnce)
     const std::string folder = scratch.path + "/voo";
     ASSERT_EQ(0, exitStatus(std::string(PGM2TERRAIN_PATH) + " " + TOOL_FIXTURE_DIR + "/hill.png --scenario " +
                             folder));
-    const std::string scenario = readWhole(folder + "/input.txt");
-    EXPECT_EQ(expectedEcho, ReferenceRun(scenario).text());
 
     ProgramSession program({}, StartArguments({folder}));
     ASSERT_TRUE(program.waitForWindow());

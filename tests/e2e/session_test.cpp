@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "e2e/program_session.h"
-#include "e2e/reference_model.h"
 
 namespace {
 
@@ -30,6 +29,9 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
+// The transcripts are computed, from the documented arithmetic with every
+// rounding spelled out, by tests/e2e/expected_transcripts.py, which replays
+// the events of each session below.
 std::string transcript(const char* name) { return fileText(std::string(TRANSCRIPT_DIR) + "/" + name); }
 
 TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
@@ -38,7 +40,6 @@ TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
     ASSERT_TRUE(program.waitForWindow());
     const std::string echo = transcript("three_naves_echo.txt");
     ASSERT_FALSE(echo.empty());
-    EXPECT_EQ(echo, ReferenceRun(threeNaves).text());
     EXPECT_EQ(echo, program.standardOutput());
     EXPECT_EQ(TITLE, commandOutput("xdotool getwindowname " + program.windowId()));
     const std::string geometry = commandOutput("xdotool getwindowgeometry " + program.windowId());
@@ -141,96 +142,62 @@ TEST(Program, WithoutADisplaySaysToSetOneAfterTheEcho)
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
-// Drives the program and the reference side by side.
-struct Both {
-    ProgramSession& program;
-    ReferenceRun& expected;
-    void key(const char* name, unsigned char character)
-    {
-        program.key(name);
-        expected.key(character);
-    }
-    void pointer(int x, int y)
-    {
-        program.pointer(x, y);
-        expected.pointer(x, y);
-    }
-    void singleStep()
-    {
-        EXPECT_TRUE(program.singleStep());
-        expected.leftRelease();
-    }
-    void leftReleaseWhileRunning() { program.click(1); }
-    void pauseOrResume()
-    {
-        program.click(3);
-        expected.rightRelease();
-    }
-};
-
 TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
 {
     ProgramSession program({{"input.txt", threeNaves}, {"terra.txt", terrain}});
     ASSERT_TRUE(program.waitForWindow());
-    ReferenceRun expected(threeNaves);
-    Both both{program, expected};
-
     // The first aircraft has no speed and no rates: however many frames ran
     // before the pause, only the first one changed it.
-    expected.frame();
-    both.pauseOrResume();
+    program.click(3);
 
-    both.pointer(0, 0);
-    both.singleStep();
-    both.key("a", 'a');
-    both.key("a", 'a');
-    both.key("c", 'c');
-    both.singleStep();
-    both.pointer(399, 299);
-    both.singleStep();
-    both.key("Escape", 27);
-    both.key("Return", '\r');
-    both.key("space", ' ');
-    both.key("1", '1');
+    program.pointer(0, 0);
+    EXPECT_TRUE(program.singleStep());
+    program.key("a");
+    program.key("a");
+    program.key("c");
+    EXPECT_TRUE(program.singleStep());
+    program.pointer(399, 299);
+    EXPECT_TRUE(program.singleStep());
+    program.key("Escape");
+    program.key("Return");
+    program.key("space");
+    program.key("1");
     EXPECT_TRUE(program.running());
-    both.singleStep();
-    both.pointer(201, 150);
-    both.key("b", 'b');
-    both.singleStep();
-    both.key("B", 'B');
-    both.singleStep();
-    both.key("b", 'b');
-    both.singleStep();
-    both.key("d", 'd');
-    both.key("d", 'd');
-    both.key("D", 'D');
-    both.singleStep();
-    both.key("v", 'v');
-    both.singleStep();
-    both.pointer(200, 150);
-    both.singleStep();
-    both.key("V", 'v');
-    both.key("v", 'v');
-    both.singleStep();
+    EXPECT_TRUE(program.singleStep());
+    program.pointer(201, 150);
+    program.key("b");
+    EXPECT_TRUE(program.singleStep());
+    program.key("B");
+    EXPECT_TRUE(program.singleStep());
+    program.key("b");
+    EXPECT_TRUE(program.singleStep());
+    program.key("d");
+    program.key("d");
+    program.key("D");
+    EXPECT_TRUE(program.singleStep());
+    program.key("v");
+    EXPECT_TRUE(program.singleStep());
+    program.pointer(200, 150);
+    EXPECT_TRUE(program.singleStep());
+    program.key("V");
+    program.key("v");
+    EXPECT_TRUE(program.singleStep());
 
     // Still and level again: running frames change nothing, so a left release
     // while running can be checked to do nothing.
-    both.key("s", 's');
-    both.key("x", 'x');
-    both.pointer(200, 150);
-    both.pauseOrResume();
-    expected.frame();
+    program.key("s");
+    program.key("x");
+    program.pointer(200, 150);
+    program.click(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    both.leftReleaseWhileRunning();
-    both.pauseOrResume();
-    both.singleStep();
+    program.click(1);
+    program.click(3);
+    EXPECT_TRUE(program.singleStep());
 
     program.key("q");
     EXPECT_EQ(0, program.waitForExit(5));
     const std::string text = program.standardOutput();
-    const std::string written = transcript("scripted_session.txt");
-    EXPECT_EQ(written, expected.text());
-    EXPECT_EQ(written, text);
+    EXPECT_EQ(transcript("scripted_session.txt"), text);
     EXPECT_EQ("", program.standardError());
 
     // The pointer's edge values, as the window reports them. At the middle the
@@ -246,25 +213,39 @@ TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
 }
 
 // Hundreds of steps with all three rates set: a single-precision rounding
-// lost or added anywhere in the step shows in the printed digits.
-TEST(Program, LongFlightWithEveryRatePrintsWhatTheReferenceComputes)
+// lost or added anywhere in the step shows in the printed digits. Checked by
+// hand in the transcript:
+// - the echo's direction (-0.707107, 0.707107, 0.000000) is (-sin 45, cos 45, 0)
+//   for angles (90, 30, 45);
+// - every report: vel = 5, pitch = (2 * 20 - 300) * 2.5 / 300 = -2.166667,
+//   yaw = (2 * 390 - 400) * 2.5 / 400 = 2.375, roll = 3 * 2 = 6;
+// - report 1 is at (-13.739600, 14.389374, 498.387614), 19.96 m from the start:
+//   the four 5 m steps of the keys, a little less than 20 m as the path bends;
+// - each position is the one before plus 5 times the direction before:
+//   report 100 (-420.485385, 141.374585, 400.476932) + 5 * (-0.753894,
+//   0.649480, 0.099098) = (-424.254855, 144.621985, 400.972422), within the
+//   4e-6 that six printed decimals allow of report 101's (-424.254853,
+//   144.621987, 400.972424);
+// - the direction turns by the same angle every step, its cosine cos(yaw) *
+//   cos(pitch) = 0.998427: directions 1 and 2 (-0.655520, 0.723465, -0.216546)
+//   and (-0.646575, 0.713112, -0.270946) have the dot product 0.998427;
+// - the direction stays of unit length: report 300's (-0.955437, 0.164949,
+//   0.244811) has 1.000000.
+TEST(Program, LongFlightWithEveryRatePrintsTheComputedTranscript)
 {
     const char* const scenario = "-50 50\n-50 50\n0 3\n0 3\nterra.txt\n1\n0 0 500 90 30 45 0\n";
     ProgramSession program({{"input.txt", scenario}, {"terra.txt", terrain}});
     ASSERT_TRUE(program.waitForWindow());
-    ReferenceRun expected(scenario);
-    Both both{program, expected};
-    expected.frame();
-    both.pauseOrResume();
-    both.pointer(390, 20);
-    both.key("a", 'a');
+    program.click(3);
+    program.pointer(390, 20);
+    program.key("a");
     for (int k = 0; k < 3; ++k)
-        both.key("c", 'c');
+        program.key("c");
     for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step)
-        both.singleStep();
+        EXPECT_TRUE(program.singleStep());
     program.key("q");
     EXPECT_EQ(0, program.waitForExit(5));
-    EXPECT_EQ(expected.text(), program.standardOutput());
+    EXPECT_EQ(transcript("long_flight.txt"), program.standardOutput());
 }
 
 }  // namespace

@@ -56,11 +56,26 @@ RgbImage captureWindow(const std::string& windowId)
     return image;
 }
 
+namespace {
+
+// Errors the X server reports for this process's requests (a window that is
+// gone), counted instead of ending the process as Xlib's default does.
+int xErrors = 0;
+int countError(Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+}  // namespace
+
 bool clickWindow(const std::string& windowId, unsigned int button)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
+    xErrors = 0;
+    const auto previousHandler = XSetErrorHandler(countError);
     const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
     XEvent event{};
     event.xbutton.display = display;
@@ -74,7 +89,8 @@ bool clickWindow(const std::string& windowId, unsigned int button)
         event.xbutton.state = type == ButtonRelease ? (Button1Mask << (button - 1)) : 0;
         sent &= XSendEvent(display, window, True, ButtonPressMask | ButtonReleaseMask, &event) != 0;
     }
-    XFlush(display);
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
     XCloseDisplay(display);
-    return sent;
+    return sent && xErrors == 0;
 }

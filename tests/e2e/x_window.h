@@ -9,5 +9,6 @@
 RgbImage captureWindow(const std::string& windowId);
 
 // Sends a press and a release of a mouse button to the window, as
-// `xdotool click --window` does, without starting a process for it.
+// `xdotool click --window` does, without starting a process for it. False
+// if the X server did not take both (no display, no such window).
 bool clickWindow(const std::string& windowId, unsigned int button);

@@ -10,7 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+add_exit_trap 'rm -rf "$work"'
 prefix=$work/prefix
 failures=0
 fail() { echo "FALHOU: $*"; failures=$((failures + 1)); }
@@ -63,13 +63,14 @@ pid=$!
 window=$(wait_for_window)
 if [ -n "$window" ]; then
   xdotool key --window "$window" q 2>/dev/null
-  wait "$pid"
+  wait_for_exit "$pid" 10
   status=$?
   [ "$status" -eq 0 ] || fail "o programa instalado saiu com $status"
   grep -q "^Quantidade de naves = 5 $" "$work/out" || fail "o eco do exemplo instalado: $(head -3 "$work/out")"
   [ ! -s "$work/err" ] || fail "o programa instalado avisou: $(cat "$work/err")"
 else
   kill "$pid" 2>/dev/null
+  wait_for_exit "$pid" 10
   fail "a janela do programa instalado nao abriu"
 fi
 
