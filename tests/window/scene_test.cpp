@@ -259,11 +259,9 @@ TEST(TerrainList, DrawsTheSameImageAsOneMaterialPerTriangle)
     const SimState start = sim;
 
     const auto culled = everyViewOfTheExample();
-    sim = start;
+    startScene(start, 16);  // too coarse for the culling: the whole list is drawn
     compileTerrainOneMaterialPerTriangle(sim);
-    setTerrainCulling(false);
     const auto direct = everyViewOfTheExample();
-    setTerrainCulling(true);
     ASSERT_EQ(direct.size(), culled.size());
     for (size_t v = 0; v < direct.size(); ++v) {
         int differing = 0, terrain = 0;
