@@ -111,7 +111,8 @@ TEST(TerrainPieces, OutsideTheViewOnlyWhenWhollyBeyondOnePlane)
 // there the ocean hides nothing.
 TEST(TerrainPieces, OceanHidesDeepEnoughDrownedPiecesFromHighEnoughOverIt)
 {
-    const auto s = shore();
+    auto s = shore();
+    s->Yocmax = 2500;
     const TerrainPiece deep = box(-5, -5, -8, 5, 5, -3, true);
     struct Row {
         bool expectedHidden;
@@ -131,11 +132,12 @@ TEST(TerrainPieces, OceanHidesDeepEnoughDrownedPiecesFromHighEnoughOverIt)
         {false, PROJECTION, {0, 0, -1}, deep, 400, 300, "under the water"},
         {false, PROJECTION, {10.5, 0, 50}, deep, 400, 300, "beside the ocean"},
         {false, PROJECTION, {0, -11, 50}, deep, 400, 300, "behind the ocean"},
+        {true, PROJECTION, {0, 0, 15}, box(-5, 1000, -3, 5, 1010, -1, true), 400, 300, "far off, a metre under the water"},
         {false, PROJECTION, {0, 0, 15}, box(-5, -5, -8, 5, 5, -3), 400, 300, "a piece that is not drowned"},
         {false, PROJECTION, {0, 0, 15}, box(5, -5, -8, 10, 5, -3, true), 400, 300,
          "reaching the ocean's edge, where the snapping may uncover it"},
-        {false, PROJECTION, {0, 0, 15}, box(-5, -5, -8, 5, 5, -0.5, true), 400, 300,
-         "too near the surface for the depth buffer"},
+        {false, PROJECTION, {0, 0, 15}, box(-5, 1900, -3, 5, 1910, -0.001, true), 400, 300,
+         "far off and less deep under the water than a step of the depth buffer there (1 cm)"},
         {false, PROJECTION, {0, 0, 15}, deep, 0, 300, "in a window of no width"},
     };
     const TerrainRelief relief = terrainRelief(*s);

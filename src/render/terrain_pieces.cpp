@@ -5,7 +5,9 @@
 // pixel shows the nearest of the fragments on its ray through the pixel's
 // centre. A piece may be left out only if, at every pixel where it would
 // have a fragment, something that is still drawn has a fragment nearer by
-// more than the depth buffer can confuse. There are three proofs.
+// more than the depth buffer can confuse. What hides it lies nearer on the
+// same ray, so within the far plane wherever the piece's fragment would be.
+// There are three proofs.
 //
 // Outside the view: the piece's box lies wholly beyond one plane of the
 // frustum. A fragment needs the piece's projection to cover a pixel's
@@ -33,8 +35,11 @@
 //   more, for the ocean's edges, and asking the grown box to stay under the
 //   water and inside the rectangle keeps the whole neighbourhood of the
 //   pixel covered by the ocean.
-// - The gap survives the depth buffer: the grown box's top lies at least
-//   DEPTH_MARGIN / cornerCosine under the water.
+// - The gap survives the depth buffer: the grown box's top lies deeper
+//   under the water than the buffer's rounding at the box's farthest depth
+//   d, over cornerCosine. That rounding grows as d^2 (see the depth bits
+//   below) and is DEPTH_MARGIN at most, at the far plane: DEPTH_MARGIN
+//   (d / far)^2.
 //
 // Behind the terrain: the eye is above the surface (over the grid, higher
 // than every vertex; beside it, the rays stay above the grid edge's highest
@@ -57,20 +62,23 @@
 //   longestEdge from S: the wall must lie longestEdge, the snap and
 //   DEPTH_MARGIN nearer than the piece's nearest corner.
 // - S is drawn: the eye is at least nearestInView from the terrain's box, so
-//   S lies beyond the near plane.
+//   S lies beyond the near plane; and neighbouring triangles share their
+//   vertices exactly, so the surface has no crack for the ray to slip
+//   through.
 //
-// The proofs combine: the surface point that a ray meets first is never in a
-// piece hidden by the terrain, since that would need a surface point nearer
-// still; if it is in a drowned piece hidden by the ocean, the ocean's
-// fragment is nearer still. So the nearest thing drawn on every ray stays
-// drawn, and by at least DEPTH_MARGIN nearer than what was left out.
+// The proofs combine: the surface point that a ray meets first lies in view,
+// so its piece is not outside it; it is never in a piece hidden by the
+// terrain, since that would need a surface point nearer still; if it is in
+// a drowned piece hidden by the ocean, the ocean's fragment is nearer still.
+// So the nearest thing drawn on every ray stays drawn, nearer than what was
+// left out by more than the depth buffer's rounding.
 //
 // Depth bits: one step of a depth buffer of b bits at depth d is
 // d^2 (far - near) / (far near) 2^-b metres, largest at the far plane, and a
 // fragment's depth may be off by a few steps (the buffer's quantisation, the
 // single-precision transform, the interpolation across a triangle). The
 // proofs ask DEPTH_MARGIN to span DEPTH_ROUNDING_UNITS steps at the far
-// plane: depthBitsNeeded, 23 bits for the shipped projection. A window depth
+// plane: depthBitsNeeded, 23 bits for PROJECTION. A window depth
 // computed in single precision is no finer than 24 bits, however deep the
 // buffer. Where the buffer has too few bits, or the projection is outside
 // what the argument covers, frames draw the whole LIST_TERRAIN instead.
@@ -237,7 +245,8 @@ RaysToPiece raysToPiece(const OcclusionView& v, const TerrainPiece& piece)
     rays.snap = snapWithin(v, piece.box);
     rays.box = grown(piece.box, rays.snap);
     const Box& b = rays.box;
-    rays.across = std::fabs(b.low[1] + b.high[1] - 2 * v.eye[1]) >= std::fabs(b.low[0] + b.high[0] - 2 * v.eye[0]);
+    rays.across =
+        std::fabs(b.low[1] + b.high[1] - 2 * v.eye[1]) >= std::fabs(b.low[0] + b.high[0] - 2 * v.eye[0]) ? 1 : 0;
     rays.along = 1 - rays.across;
     for (int face = 0; face < 2; ++face) {
         Box faceBox = b;
@@ -434,6 +443,7 @@ OcclusionView occlusionView(const SimState& s, const TerrainRelief& relief, cons
     std::copy(view.eye, view.eye + 3, v.eye);
     lineOfSight(view, v.forward);
     v.cornerCosine = cornerCosine(projection);
+    v.farPlane = projection.farPlane;
     const bool sized = width > 0 && height > 0;
     v.snapPerMetre = sized ? SNAP_PIXELS * std::max(2 * halfWidthTangent(projection) / width,
                                                     2 * halfHeightTangent(projection) / height)
@@ -454,8 +464,9 @@ bool hiddenByOcean(const SimState& s, const OcclusionView& v, const TerrainPiece
         return false;
     // Grown once for the piece's vertices, once for the ocean's edges.
     const Box box = grown(piece.box, 2 * snapWithin(v, piece.box));
-    return -box.high[2] * v.cornerCosine >= DEPTH_MARGIN && overOcean(s, box.low[0], box.low[1]) &&
-           overOcean(s, box.high[0], box.high[1]);
+    const double depthShare = std::max(boxDepth(v, box, 1), 0.0) / v.farPlane;
+    return -box.high[2] * v.cornerCosine > DEPTH_MARGIN * depthShare * depthShare &&
+           overOcean(s, box.low[0], box.low[1]) && overOcean(s, box.high[0], box.high[1]);
 }
 
 bool hiddenByTerrain(const SimState& s, const TerrainRelief& relief, const OcclusionView& v,

@@ -39,9 +39,10 @@ struct TerrainRelief {
 
 TerrainRelief terrainRelief(const SimState& s);
 
-// Every proof of a hidden piece leaves this much depth, along the line of
-// sight, between the piece and what hides it; the depth buffer must resolve
-// it at the far plane with room for its rounding.
+// The depth buffer must resolve this much depth, along the line of sight,
+// at the far plane with room for its rounding: the proofs of hidden pieces
+// leave at least that between a piece and what hides it, or the share of it
+// that the rounding at the piece's depth needs.
 constexpr double DEPTH_MARGIN = 1.0;  // metres
 constexpr int DEPTH_ROUNDING_UNITS = 16;
 // A window depth computed in single precision is no finer than this, however
@@ -92,6 +93,7 @@ struct OcclusionView {
     double eye[3];
     double forward[3];     // unit, along the line of sight
     double cornerCosine;   // of the widest angle between a pixel's ray and the line of sight
+    double farPlane;
     double wallFloor;      // a ray below this height may pass under the grid's edge
     double snapPerMetre;   // how far a vertex may move on screen, per metre of depth
 };

@@ -198,8 +198,7 @@ struct ExampleView {
     int width, height;
 };
 
-// The island's highest vertex is 54 m; its drowned shore lies between 0 and
-// -3 m. At 50 degrees and 4/3 the frustum's corner ray is 37.85 degrees off
+// The island's highest vertex is 54 m. At 50 degrees and 4/3 the frustum's corner ray is 37.85 degrees off
 // the line of sight, so points less than 12.66 m from the eye may lie
 // nearer than the near plane.
 const ExampleView exampleViews[] = {
