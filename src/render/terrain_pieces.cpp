@@ -37,9 +37,9 @@
 //   pixel covered by the ocean.
 // - The gap survives the depth buffer: the grown box's top lies deeper
 //   under the water than the buffer's rounding at the box's farthest depth
-//   d, over cornerCosine. That rounding grows as d^2 (see the depth bits
-//   below) and is DEPTH_MARGIN at most, at the far plane: DEPTH_MARGIN
-//   (d / far)^2.
+//   d, over cornerCosine. That rounding, DEPTH_ROUNDING_UNITS steps of the
+//   buffer, grows as d^2 and is at most DEPTH_MARGIN at the far plane (see
+//   the depth bits below): at depth d, DEPTH_MARGIN (d / far)^2.
 //
 // Behind the terrain: the eye is above the surface (over the grid, higher
 // than every vertex; beside it, the rays stay above the grid edge's highest
