@@ -39,6 +39,21 @@ TEST(Geometry, CellCounts)
     }
 }
 
+TEST(Geometry, CellsAreNumberedRowByRow)
+{
+    const auto s = terrain(4, 6);  // 3 rows of 5 cells
+    const int rows[][3] = {
+        // number, i, j
+        {0, 0, 0}, {4, 0, 4}, {5, 1, 0}, {7, 1, 2}, {14, 2, 4},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[0], cellNumber(*s, row[1], row[2])) << row[1] << ", " << row[2];
+        const CellPosition at = cellPosition(*s, row[0]);
+        EXPECT_EQ(row[1], at.i) << row[0];
+        EXPECT_EQ(row[2], at.j) << row[0];
+    }
+}
+
 TEST(Geometry, CellTrianglesShareTheDiagonal)
 {
     auto s = terrain(2, 2);

@@ -42,12 +42,12 @@ TEST(TerrainPieces, RunsOfOneRowCutWhereCellsDrown)
         EXPECT_EQ(expected[k].cellCount, pieces[k].cellCount) << k;
         EXPECT_EQ(expected[k].drowned, pieces[k].drowned) << k;
     }
-    EXPECT_EQ(1, pieces[1].low[0]);  // row 1 of cells: x from 1 to 2, y from 0 to 3
-    EXPECT_EQ(2, pieces[1].high[0]);
-    EXPECT_EQ(0, pieces[1].low[1]);
-    EXPECT_EQ(3, pieces[1].high[1]);
-    EXPECT_EQ(-3, pieces[1].low[2]);
-    EXPECT_EQ(5, pieces[1].high[2]);
+    EXPECT_EQ(1, pieces[1].box.low[0]);  // row 1 of cells: x from 1 to 2, y from 0 to 3
+    EXPECT_EQ(2, pieces[1].box.high[0]);
+    EXPECT_EQ(0, pieces[1].box.low[1]);
+    EXPECT_EQ(3, pieces[1].box.high[1]);
+    EXPECT_EQ(-3, pieces[1].box.low[2]);
+    EXPECT_EQ(5, pieces[1].box.high[2]);
 }
 
 TEST(TerrainPieces, RowsLongerThanEightCellsAreCut)
@@ -70,16 +70,20 @@ TEST(TerrainPieces, DrownedOutsideTheOceanIsNotHidden)
     EXPECT_FALSE(terrainPieces(*s)[0].drowned);
 }
 
-TerrainPiece box(double x0, double y0, double z0, double x1, double y1, double z1)
+TerrainPiece box(double x0, double y0, double z0, double x1, double y1, double z1, bool drowned = false)
 {
-    return {0, 1, {x0, y0, z0}, {x1, y1, z1}, false};
+    return {0, 1, {{x0, y0, z0}, {x1, y1, z1}}, drowned};
 }
+
+// Narrower and wider than the frames' 50 degrees, at the same aspect and planes.
+constexpr Projection NARROW = {30, 1.3333333333333333, 10, 2000};
+constexpr Projection WIDE = {90, 1.3333333333333333, 10, 2000};
 
 TEST(TerrainPieces, OutsideTheViewOnlyWhenWhollyBeyondOnePlane)
 {
     // From (0, 0, 100) looking north, level.
     const CameraView view = {{0, 0, 100}, {0, 1, 100}, {0, 0, 1}};
-    const Frustum frustum = viewFrustum(view);
+    const Frustum frustum = viewFrustum(view, PROJECTION);
     struct Row {
         bool expectedOutside;
         TerrainPiece piece;
@@ -100,21 +104,96 @@ TEST(TerrainPieces, OutsideTheViewOnlyWhenWhollyBeyondOnePlane)
         EXPECT_EQ(row.expectedOutside, outsideView(frustum, row.piece)) << row.what;
 }
 
-TEST(TerrainPieces, OceanHidesDrownedCellsFromHighEnoughOverIt)
+// The frustum's corner ray is 37.85 degrees off the line of sight at 50
+// degrees and 4/3 (tangents 0.4663 and 0.6217), 24.06 at 30 degrees, 59.04
+// at 90: water under an eye lower than 10 / cos, 12.66 m, 10.95 m and
+// 19.44 m, may lie nearer than the near plane on some pixel's ray, and
+// there the ocean hides nothing.
+TEST(TerrainPieces, OceanHidesDeepEnoughDrownedPiecesFromHighEnoughOverIt)
 {
-    const auto s = shore();
+    auto s = shore();
+    s->Yocmax = 2500;
+    const TerrainPiece deep = box(-5, -5, -8, 5, 5, -3, true);
     struct Row {
         bool expectedHidden;
+        Projection projection;
         double eye[3];
+        TerrainPiece piece;
+        int width, height;
+        const char* what;
     };
     const Row rows[] = {
-        {true, {0, 0, 15}}, {true, {-10, 10, 300}}, {false, {0, 0, 14.9}},
-        {false, {0, 0, -1}}, {false, {10.5, 0, 50}}, {false, {0, -11, 50}},
+        {true, PROJECTION, {0, 0, 15}, deep, 400, 300, "15 m over the water"},
+        {true, PROJECTION, {-10, 10, 300}, deep, 400, 300, "high over the ocean's corner"},
+        {false, PROJECTION, {0, 0, 12.6}, deep, 400, 300, "too low for the water to lie beyond the near plane"},
+        {true, NARROW, {0, 0, 12}, deep, 400, 300, "12 m over the water, through a narrower view"},
+        {false, WIDE, {0, 0, 19.4}, deep, 400, 300, "too low for the wider view"},
+        {true, WIDE, {0, 0, 22}, deep, 400, 300, "high enough for the wider view"},
+        {false, PROJECTION, {0, 0, -1}, deep, 400, 300, "under the water"},
+        {false, PROJECTION, {10.5, 0, 50}, deep, 400, 300, "beside the ocean"},
+        {false, PROJECTION, {0, -11, 50}, deep, 400, 300, "behind the ocean"},
+        {true, PROJECTION, {0, 0, 15}, box(-5, 1000, -3, 5, 1010, -1, true), 400, 300, "far off, a metre under the water"},
+        {false, PROJECTION, {0, 0, 15}, box(-5, -5, -8, 5, 5, -3), 400, 300, "a piece that is not drowned"},
+        {false, PROJECTION, {0, 0, 15}, box(5, -5, -8, 10, 5, -3, true), 400, 300,
+         "reaching the ocean's edge, where the snapping may uncover it"},
+        {false, PROJECTION, {0, 0, 15}, box(-5, 1900, -3, 5, 1910, -0.001, true), 400, 300,
+         "far off and less deep under the water than a step of the depth buffer there (1 cm)"},
+        {false, PROJECTION, {0, 0, 15}, deep, 0, 300, "in a window of no width"},
     };
+    const TerrainRelief relief = terrainRelief(*s);
     for (const Row& row : rows) {
-        const CameraView view = {{row.eye[0], row.eye[1], row.eye[2]}, {row.eye[0], row.eye[1] + 1, row.eye[2]}, {0, 0, 1}};
-        EXPECT_EQ(row.expectedHidden, oceanHidesDrownedCells(*s, view)) << row.eye[0] << ", " << row.eye[1] << ", " << row.eye[2];
+        const CameraView view = {{row.eye[0], row.eye[1], row.eye[2]}, {row.eye[0], row.eye[1] + 1, row.eye[2] - 1}, {0, 1, 1}};
+        const OcclusionView occlusion = occlusionView(*s, relief, view, row.projection, row.width, row.height);
+        EXPECT_EQ(row.expectedHidden, hiddenByOcean(*s, occlusion, row.piece)) << row.what;
     }
+}
+
+// One step of a depth buffer of b bits at the far plane is
+// far (far - near) / near / 2^b metres; 1 m must span 16 of them.
+TEST(TerrainPieces, DepthBitsTheCullingNeeds)
+{
+    struct Row {
+        int expectedBits;
+        Projection projection;
+    };
+    const Row rows[] = {
+        {23, PROJECTION},                                // 16 * 2000 * 1990 / 10 = 6.4e6 <= 2^23
+        {23, WIDE},                                      // the field of view does not matter
+        {26, {50, 1.3333333333333333, 1, 2000}},         // 6.4e7 <= 2^26
+        {21, {50, 1.3333333333333333, 10, 1000}},        // 1.6e6 <= 2^21
+        {18, {50, 1.3333333333333333, 100, 1000}},       // 1.44e5 <= 2^18
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expectedBits, depthBitsNeeded(row.projection))
+            << row.projection.fieldOfView << " " << row.projection.nearPlane << " " << row.projection.farPlane;
+}
+
+TEST(TerrainPieces, CullingHoldsOnlyWhereTheDepthBufferResolvesItsMargin)
+{
+    struct Row {
+        bool expectedHolds;
+        Projection projection;
+        int depthBits;
+        const char* what;
+    };
+    const Row rows[] = {
+        {true, PROJECTION, 24, "the frames' projection, 24 bits"},
+        {true, PROJECTION, 23, "23 bits"},
+        {false, PROJECTION, 22, "22 bits"},
+        {false, PROJECTION, 16, "16 bits"},
+        {false, PROJECTION, 0, "no depth buffer"},
+        {true, PROJECTION, 32, "32 bits"},
+        {false, {50, 1.3333333333333333, 1, 2000}, 32, "a near plane finer than single precision resolves"},
+        {true, {50, 1.3333333333333333, 100, 1000}, 18, "a shallow projection, 18 bits"},
+        {true, {179, 1.3333333333333333, 10, 2000}, 24, "179 degrees"},
+        {false, {180, 1.3333333333333333, 10, 2000}, 24, "180 degrees"},
+        {false, {0, 1.3333333333333333, 10, 2000}, 24, "no field of view"},
+        {false, {50, 0, 10, 2000}, 24, "no aspect"},
+        {false, {50, 1.3333333333333333, 0, 2000}, 24, "the near plane at the eye"},
+        {false, {50, 1.3333333333333333, 10, 10}, 24, "far at near"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expectedHolds, cullingHolds(row.projection, row.depthBits)) << row.what;
 }
 
 TEST(TerrainPieces, BatchesJoinNeighboursOfOneBandAndLeaveOutHiddenPieces)
@@ -125,7 +204,8 @@ TEST(TerrainPieces, BatchesJoinNeighboursOfOneBandAndLeaveOutHiddenPieces)
     // Straight down from high over the water: the drowned pieces are hidden.
     const CameraView view = {{3, 1.5, 100}, {3, 1.5, 0}, {0, 1, 0}};
     const TerrainBatch expected[] = {{3, 7, 0}, {10, 1, 1}, {11, 5, 0}, {17, 1, 0}};
-    const std::vector<TerrainBatch> batches = terrainBatches(*s, terrainRelief(*s), terrainPieces(*s), view);
+    const std::vector<TerrainBatch> batches =
+        terrainBatches(*s, terrainRelief(*s), terrainPieces(*s), view, PROJECTION);
     ASSERT_EQ(sizeof expected / sizeof expected[0], batches.size());
     for (size_t k = 0; k < batches.size(); ++k) {
         EXPECT_EQ(expected[k].firstCell, batches[k].firstCell) << k;
@@ -152,8 +232,8 @@ TEST(TerrainPieces, ReliefOfTheRidge)
     const TerrainRelief relief = terrainRelief(*ridge());
     const double expectedLow[3] = {0, 0, 0}, expectedHigh[3] = {40, 40, 30};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(expectedLow[c], relief.low[c]) << c;
-        EXPECT_EQ(expectedHigh[c], relief.high[c]) << c;
+        EXPECT_EQ(expectedLow[c], relief.box.low[c]) << c;
+        EXPECT_EQ(expectedHigh[c], relief.box.high[c]) << c;
     }
     EXPECT_EQ(0, relief.borderTop);
     EXPECT_DOUBLE_EQ(std::sqrt(38.0), relief.longestEdge);  // a diagonal rising 6 m
@@ -184,13 +264,39 @@ TEST(TerrainPieces, HiddenByTheTerrainOnlyWhenARayPassesUnderAWallFarEnoughAhead
         {true, {20, 90, 10}, {0, -1, 0}, box(19, 2, 0, 20, 10, 0), 400, 300, "from the other side"},
         {true, {-50, 20, 10}, {1, 0, 0}, box(30, 25, 0, 38, 26, 0), 400, 300, "across the rows, from the west"},
         {false, {20, -50, 10}, {0, 1, 0}, behind, 1, 1, "in a window of one pixel, too coarse to be sure"},
+        {true, {20, -15, 10}, {0, 1, 0}, behind, 400, 300, "from 15 m of the terrain"},
     };
     for (const Row& row : rows) {
         CameraView view = {{row.eye[0], row.eye[1], row.eye[2]}, {}, {0, 0, 1}};
         for (int c = 0; c < 3; ++c)
             view.center[c] = row.eye[c] + row.looking[c];
-        const OcclusionView occlusion = occlusionView(relief, view, row.width, row.height);
+        const OcclusionView occlusion = occlusionView(*s, relief, view, PROJECTION, row.width, row.height);
         EXPECT_EQ(row.expectedHidden, hiddenByTerrain(*s, relief, occlusion, row.piece)) << row.what;
+    }
+}
+
+// Points 13 m from the eye lie beyond the near plane at 50 degrees (13 cos
+// 37.85 = 10.26) but not at 90 (13 cos 59.04 = 6.69), 12 m only at 30
+// degrees (12 cos 24.06 = 10.96): nearer, the terrain that would hide the
+// piece may be cut away.
+TEST(TerrainPieces, HiddenByTheTerrainOnlyWhereTheHidingSurfaceIsBeyondTheNearPlane)
+{
+    const auto s = ridge();
+    const TerrainRelief relief = terrainRelief(*s);
+    struct Row {
+        bool expectedHidden;
+        Projection projection;
+        double eyeY;
+    };
+    const Row rows[] = {
+        {true, PROJECTION, -13}, {false, PROJECTION, -12.6}, {true, NARROW, -12},
+        {false, WIDE, -13},      {false, WIDE, -19.4},       {true, WIDE, -22},
+    };
+    for (const Row& row : rows) {
+        const CameraView view = {{20, row.eyeY, 10}, {20, row.eyeY + 1, 10}, {0, 0, 1}};
+        const OcclusionView occlusion = occlusionView(*s, relief, view, row.projection, 400, 300);
+        EXPECT_EQ(row.expectedHidden, hiddenByTerrain(*s, relief, occlusion, box(19, 30, 0, 20, 38, 0)))
+            << row.projection.fieldOfView << " degrees, " << -row.eyeY << " m from the terrain";
     }
 }
 

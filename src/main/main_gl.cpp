@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     glutInitWindowPosition(WINDOW_X, WINDOW_Y);
     glutCreateWindow(WINDOW_TITLE);
     initView(sim);
-    buildSceneLists(sim);
+    buildSceneLists(sim, depthBufferBits());
     registerCallbacks();
     glutMainLoop();
     return 0;

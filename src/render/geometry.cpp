@@ -11,6 +11,15 @@ int heightBand(int height)
 int terrainCellsX(const SimState& s) { return std::max(keptSamplesX(s) - 1, 0); }
 int terrainCellsY(const SimState& s) { return std::max(keptSamplesY(s) - 1, 0); }
 
+int cellNumber(const SimState& s, int i, int j) { return i * terrainCellsY(s) + j; }
+
+CellPosition cellPosition(const SimState& s, int number)
+{
+    return {number / terrainCellsY(s), number % terrainCellsY(s)};
+}
+
+int cellBand(const SimState& s, int i, int j) { return heightBand(s.heights[i][j]); }
+
 namespace {
 
 // Heights and coordinates can sit at the limits of int; their sums and
@@ -40,7 +49,7 @@ TerrainCell terrainCell(const SimState& s, int i, int j)
     const long long x0 = static_cast<long long>(s.Xtemin) + i;
     const long long y0 = static_cast<long long>(s.Ytemin) + j;
     TerrainCell cell;
-    cell.band = heightBand(s.heights[i][j]);
+    cell.band = cellBand(s, i, j);
     Triangle& first = cell.triangle[0];
     setNormal(first.normal, h00 - h10, h00 - h01);
     setVertex(first.vertex[0], x0, y0, s.heights[i][j]);

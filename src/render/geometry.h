@@ -28,6 +28,17 @@ int heightBand(int height);
 int terrainCellsX(const SimState& s);
 int terrainCellsY(const SimState& s);
 
+// Cells are numbered row by row, i outer and j inner: the order of the
+// terrain list, of the frames' vertex buffer and of the pieces.
+int cellNumber(const SimState& s, int i, int j);
+struct CellPosition {
+    int i, j;
+};
+CellPosition cellPosition(const SimState& s, int number);
+
+// The band a cell is drawn in: its (i, j) corner's, for both triangles.
+int cellBand(const SimState& s, int i, int j);
+
 TerrainCell terrainCell(const SimState& s, int i, int j);
 
 // The red triangle of an aircraft: tip at its position, base 5 m behind,

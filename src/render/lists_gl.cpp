@@ -43,13 +43,14 @@ void emitVertices(const Triangle& triangle)
         glVertex3fv(vertex);
 }
 
-// The terrain for the frames: every cell's six vertices in order in one
-// buffer, the pieces it is cut into, and whether a frame may leave some out.
+// The terrain for the frames: every cell's six vertices in one buffer, in
+// the cells' numbering, the pieces it is cut into, and the depth buffer's
+// bits, which decide whether a frame may leave pieces out.
 struct TerrainArrays {
     std::vector<TerrainPiece> pieces;
     TerrainRelief relief;
     GLuint buffer = 0;
-    bool culling = true;
+    int depthBits = 0;
 };
 TerrainArrays terrainArrays;
 
@@ -89,13 +90,14 @@ void fillTerrainBuffer(const SimState& s)
 {
     std::vector<float> vertices;
     vertices.reserve(size_t(terrainCellsX(s)) * terrainCellsY(s) * VERTICES_PER_CELL * FLOATS_PER_VERTEX);
-    for (int i = 0; i < terrainCellsX(s); ++i)
-        for (int j = 0; j < terrainCellsY(s); ++j)
-            for (const Triangle& triangle : terrainCell(s, i, j).triangle)
-                for (const float* vertex : triangle.vertex) {
-                    vertices.insert(vertices.end(), vertex, vertex + 3);
-                    vertices.insert(vertices.end(), triangle.normal, triangle.normal + 3);
-                }
+    for (int cell = 0; cell < terrainCellsX(s) * terrainCellsY(s); ++cell) {
+        const CellPosition at = cellPosition(s, cell);
+        for (const Triangle& triangle : terrainCell(s, at.i, at.j).triangle)
+            for (const float* vertex : triangle.vertex) {
+                vertices.insert(vertices.end(), vertex, vertex + 3);
+                vertices.insert(vertices.end(), triangle.normal, triangle.normal + 3);
+            }
+    }
     if (terrainArrays.buffer == 0)
         glGenBuffers(1, &terrainArrays.buffer);
     glBindBuffer(GL_ARRAY_BUFFER, terrainArrays.buffer);
@@ -103,9 +105,11 @@ void fillTerrainBuffer(const SimState& s)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// LIST_TERRAIN holds the whole terrain; the frames draw from the buffer.
-void compileTerrain(const SimState& s)
+// LIST_TERRAIN holds the whole terrain; the frames draw from the buffer
+// where the culling holds.
+void compileTerrain(const SimState& s, int depthBits)
 {
+    terrainArrays.depthBits = depthBits;
     terrainArrays.pieces = terrainPieces(s);
     terrainArrays.relief = terrainRelief(s);
     compileTerrainList(s);
@@ -143,19 +147,24 @@ void compileOcean(const SimState& s)
 
 }  // namespace
 
-void drawTerrain(const SimState& s, const CameraView& view)
+int depthBufferBits()
 {
-    if (terrainArrays.culling)
-        drawBatches(terrainBatches(s, terrainArrays.relief, terrainArrays.pieces, view));
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits;
+}
+
+void drawTerrain(const SimState& s, const CameraView& view, const Projection& projection)
+{
+    if (cullingHolds(projection, terrainArrays.depthBits))
+        drawBatches(terrainBatches(s, terrainArrays.relief, terrainArrays.pieces, view, projection));
     else
         glCallList(LIST_TERRAIN);
 }
 
-void setTerrainCulling(bool enabled) { terrainArrays.culling = enabled; }
-
-void buildSceneLists(const SimState& s)
+void buildSceneLists(const SimState& s, int depthBits)
 {
-    compileTerrain(s);
+    compileTerrain(s, depthBits);
     compileOcean(s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flight/camera.h"
+#include "render/projection.h"
 #include "scenario/state.h"
 
 // Display list numbers.
@@ -8,14 +9,18 @@ constexpr int LIST_OCEAN = 1;
 constexpr int LIST_TERRAIN = 2;
 constexpr int LIST_NAVES = 3;
 
-// Compiles the terrain, then the ocean; once, at start-up.
-void buildSceneLists(const SimState& s);
+// The bits of the current context's depth buffer, as GL reports them.
+int depthBufferBits();
 
-// The terrain as seen from `view`: every piece in order, but for those that
-// the view proves hidden (outside it, drowned under the ocean, or behind the
-// terrain). With culling off, the whole LIST_TERRAIN.
-void drawTerrain(const SimState& s, const CameraView& view);
-void setTerrainCulling(bool enabled);
+// Compiles the terrain, then the ocean; once, at start-up, with the bits of
+// the depth buffer the frames are drawn into.
+void buildSceneLists(const SimState& s, int depthBits);
+
+// The terrain as seen from `view` through `projection`: every piece in order,
+// but for those that the view proves hidden (outside it, drowned under the
+// ocean, or behind the terrain). Where the proof does not hold for that
+// projection and depth buffer, the whole LIST_TERRAIN.
+void drawTerrain(const SimState& s, const CameraView& view, const Projection& projection);
 
 // Recompiles the aircraft list from the fleet as it is now.
 void buildNaveList(const SimState& s);

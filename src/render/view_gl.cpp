@@ -20,6 +20,9 @@ const float infiniteViewer = 0.0f;
 // The view that the model-view matrix holds, for the next frame's terrain.
 CameraView loadedView;
 
+// The perspective that the projection matrix holds, for the terrain's culling.
+Projection loadedProjection = PROJECTION;
+
 }  // namespace
 
 void computeCamera(SimState& s)
@@ -53,10 +56,16 @@ void resizeView(SimState& s, int width, int height)
 {
     s.windowWidth = width;
     s.windowHeight = height;
+    loadProjection(PROJECTION);
+    glViewport(0, 0, width, height);
+}
+
+void loadProjection(const Projection& projection)
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FIELD_OF_VIEW, ASPECT, NEAR_PLANE, FAR_PLANE);
-    glViewport(0, 0, width, height);
+    gluPerspective(projection.fieldOfView, projection.aspect, projection.nearPlane, projection.farPlane);
+    loadedProjection = projection;
 }
 
 void drawFrame(SimState& s)
@@ -68,7 +77,7 @@ void drawFrame(SimState& s)
     glEnable(GL_LIGHT0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCallList(LIST_OCEAN);
-    drawTerrain(s, loadedView);
+    drawTerrain(s, loadedView, loadedProjection);
     glCallList(LIST_NAVES);
     if (s.overlayShown)
         drawOverlay(s);

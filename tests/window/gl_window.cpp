@@ -46,14 +46,16 @@ std::vector<Pixel> readFrame()
 
 Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y) { return frame[size_t(y) * WINDOW_WIDTH + x]; }
 
-void startScene(const SimState& state)
+void startScene(const SimState& state) { startScene(state, depthBufferBits()); }
+
+void startScene(const SimState& state, int depthBits)
 {
     sim = state;
     // Frames of earlier tests switched the light on; the program's fresh
     // context has it off until its first frame.
     glDisable(GL_LIGHT0);
     initView(sim);
-    buildSceneLists(sim);
+    buildSceneLists(sim, depthBits);
     resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 

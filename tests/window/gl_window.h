@@ -21,6 +21,8 @@ Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y);
 // Puts `state` in the program's one state and sets up the view, the scene
 // lists and the projection as the program does at start-up.
 void startScene(const SimState& state);
+// The same, as if the depth buffer had `depthBits` bits.
+void startScene(const SimState& state, int depthBits);
 
 // Draws one frame as the program does, from the view of the current aircraft
 // as it is now, and reads it back.
