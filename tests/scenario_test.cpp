@@ -163,6 +163,9 @@ TEST(ScenarioFrame, UnitAndPerpendicularForAnyAngles)
             }
 }
 
+// Bounds of an ocean and a terrain that are drawn: nothing to note about them.
+const std::string drawnBounds = "-10 10 -10 10 0 2 0 2 ";
+
 std::string navesLines(int count)
 {
     std::string lines;
@@ -173,7 +176,7 @@ std::string navesLines(int count)
 
 TEST(ScenarioLimits, MoreThanTwentyNavesKeepsTheFirstTwenty)
 {
-    auto loaded = load("0 0 0 0 0 0 0 0 t 25\n" + navesLines(25));
+    auto loaded = load(drawnBounds + "t 25\n" + navesLines(25));
     EXPECT_EQ(20, loaded->state.naves);
     EXPECT_EQ(20.0, loaded->state.fleet[19].posicao[0]);
     EXPECT_NE(std::string::npos, loaded->echo.find("Quantidade de naves = 20 \n"));
@@ -196,8 +199,8 @@ TEST(ScenarioLimits, FilesWithinTheLimitsGiveNoWarning)
 {
     const std::string rows[] = {
         echoCases[0].scenario,
-        "0 0 0 0 0 0 0 0 " + std::string(31, 'n') + " 0\n",
-        "0 0 0 0 0 0 0 0 t 20\n" + navesLines(20),
+        drawnBounds + std::string(31, 'n') + " 1\n" + navesLines(1),
+        drawnBounds + "t 20\n" + navesLines(20),
     };
     for (const std::string& scenario : rows)
         EXPECT_EQ("", load(scenario)->warnings) << scenario;
@@ -215,9 +218,9 @@ TEST(ScenarioLimits, ShortFileNamesTheFirstMissingValueOnce)
         {"Xocmin", ""},
         {"Yocmax", "1 2 3"},
         {"Xtemax", "1 2 3 4 5"},
-        {"o nome do arquivo do terreno", "1 2 3 4 5 6 7 8"},
-        {"a quantidade de naves", "1 2 3 4 5 6 7 8 t"},
-        {"nave 2, velocidade", "1 2 3 4 5 6 7 8 t 2 1 2 3 4 5 6 7 1 2 3 4 5 6"},
+        {"nome do arquivo do terreno: ausente", "1 2 3 4 5 7 8 10"},
+        {"quantidade de naves: ausente", "1 2 3 4 5 7 8 10 t"},
+        {"nave 2, velocidade", "1 2 3 4 5 7 8 10 t 2 1 2 3 4 5 6 7 1 2 3 4 5 6"},
     };
     for (const Row& row : rows) {
         auto loaded = load(row.scenario);

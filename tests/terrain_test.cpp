@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "scenario/check.h"
 #include "scenario/terrain.h"
 #include "support/text_files.h"
 
@@ -20,8 +21,10 @@ std::unique_ptr<Grid> readGrid(int xMin, int xMax, int yMin, int yMax, const std
     grid->state.Ytemin = yMin, grid->state.Ytemax = yMax;
     FILE* in = fileWithText(text);
     testing::internal::CaptureStderr();
-    readTerrainFrom(in, "terra.txt", grid->state);
+    const TerrainReading reading = readTerrainFrom(in, "terra.txt", grid->state);
     grid->warnings = testing::internal::GetCapturedStderr();
+    for (const Finding& finding : checkTerrainHeights(grid->state, reading))
+        grid->warnings += findingLine(finding) + "\n";
     std::fclose(in);
     return grid;
 }
@@ -63,21 +66,29 @@ TEST(Terrain, EmptyOrNegativeExtentReadsNothing)
 TEST(Terrain, ShortOrBrokenFileFillsAsFarAsItGoesAndWarnsOnce)
 {
     struct Row {
-        const char* expectedWhere;
+        const char* expectedWarning;
         int expectedLast;  // heights[1][0]
         const char* text;
     };
     const Row rows[] = {
-        {"linha 2, valor 2", 4, "1 2 3 4"},
-        {"linha 2, valor 1", 0, "1 2 3 x 5 6"},
-        {"linha 1, valor 1", 0, ""},
+        {"terra.txt:1:8: alturas: o arquivo acaba depois de 4 das 2 x 3 alturas da extensao; de (1, 1) em "
+         "diante, linha a linha, o terreno fica plano, na altura 0\n",
+         4, "1 2 3 4"},
+        {"terra.txt:1:7: altura em (1, 0): \"x\" onde se espera um numero inteiro; de (1, 0) em diante, linha "
+         "a linha, o terreno fica plano, na altura 0\n",
+         0, "1 2 3 x 5 6"},
+        {"terra.txt:2:3: altura em (0, 2): \"3.5\" e uma fracao onde se espera um numero inteiro; fica 3 e a "
+         "leitura para em \".5\": de (1, 0) em diante, linha a linha, o terreno fica plano, na altura 0\n",
+         0, "1\n2 3.5 4 5 6"},
+        {"terra.txt:1:1: alturas: o arquivo acaba depois de 0 das 2 x 3 alturas da extensao; de (0, 0) em "
+         "diante, linha a linha, o terreno fica plano, na altura 0\n",
+         0, ""},
     };
     for (const Row& row : rows) {
         auto grid = readGrid(0, 2, 0, 3, row.text);
         EXPECT_EQ(row.expectedLast, grid->state.heights[1][0]) << row.text;
         EXPECT_EQ(0, grid->state.heights[1][2]);
-        EXPECT_NE(std::string::npos, grid->warnings.find(row.expectedWhere)) << grid->warnings;
-        EXPECT_EQ(1, lineCount(grid->warnings));
+        EXPECT_EQ(row.expectedWarning, grid->warnings);
     }
 }
 
@@ -96,8 +107,9 @@ TEST(Terrain, ExtentBeyondTheGridKeepsRowsAligned)
     EXPECT_EQ(99, grid->state.heights[0][99]);
     EXPECT_EQ(1000, grid->state.heights[1][0]);
     EXPECT_EQ(99099, grid->state.heights[99][99]);
-    EXPECT_NE(std::string::npos, grid->warnings.find("102 x 103")) << grid->warnings;
-    EXPECT_EQ(1, lineCount(grid->warnings));
+    // The file holds what the extent declares: nothing to say about it (the
+    // extent itself is the scenario's).
+    EXPECT_EQ("", grid->warnings);
     EXPECT_EQ(100, keptSamplesX(grid->state));
     EXPECT_EQ(100, keptSamplesY(grid->state));
 }
@@ -109,7 +121,8 @@ TEST(Terrain, ExtentsAtTheLimitsOfIntDoNotOverflow)
     EXPECT_EQ(4294967295LL, declaredSamplesY(grid->state));
     EXPECT_EQ(5, grid->state.heights[0][0]);
     EXPECT_EQ(6, grid->state.heights[0][1]);
-    EXPECT_EQ(2, lineCount(grid->warnings)) << grid->warnings;
+    EXPECT_NE(std::string::npos, grid->warnings.find("acaba depois de 2 das 4000000000 x 4294967295")) << grid->warnings;
+    EXPECT_EQ(1, lineCount(grid->warnings)) << grid->warnings;
 }
 
 TEST(Terrain, UnopenableFileLeavesTheGridFlat)
