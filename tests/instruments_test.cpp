@@ -148,6 +148,42 @@ TEST(Overlay, WarnsBelowTheTerrainOrTheOcean)
     }
 }
 
+TEST(Instruments, OceanIsTheRectangleDrawnWhicheverWayItsCornersCome)
+{
+    struct Row {
+        bool expectedOver;
+        int xMin, xMax, yMin, yMax;
+        double x, y;
+    };
+    const Row rows[] = {
+        {true, -400, 500, -400, 500, 0, 0},
+        {true, 500, -400, -400, 500, 0, 0},   // x corners reversed
+        {true, -400, 500, 500, -400, 500, -400},  // y reversed, on a corner
+        {true, 500, -400, 500, -400, -400, 500},  // both reversed
+        {false, 500, -400, 500, -400, 501, 0},
+        {false, 500, -400, -400, 500, 0, -401},
+        {true, 7, 7, 0, 10, 7, 5},  // no width: only its edge
+        {false, 7, 7, 0, 10, 7.5, 5},
+    };
+    for (const Row& row : rows) {
+        SimState s{};
+        s.Xocmin = row.xMin, s.Xocmax = row.xMax, s.Yocmin = row.yMin, s.Yocmax = row.yMax;
+        EXPECT_EQ(row.expectedOver, overOcean(s, row.x, row.y)) << row.xMin << " " << row.xMax << " " << row.x;
+    }
+}
+
+TEST(Overlay, ReversedOceanIsStillTheOceanBelow)
+{
+    auto s = std::make_unique<SimState>();
+    s->Xocmin = 500, s->Xocmax = -400, s->Yocmin = 500, s->Yocmax = -400;
+    s->naves = 1;
+    s->fleet[0].posicao[2] = 75;
+    bool saysOver = false;
+    for (const OverlayLine& line : overlayText(*s).lines)
+        saysOver = saysOver || line.text == "sobre o oceano 75.0 m";
+    EXPECT_TRUE(saysOver) << joined(overlayText(*s));
+}
+
 TEST(Overlay, NoAircraftSaysSo)
 {
     SimState s{};

@@ -67,27 +67,31 @@ TEST(Terrain, ShortOrBrokenFileFillsAsFarAsItGoesAndWarnsOnce)
 {
     struct Row {
         const char* expectedWarning;
-        int expectedLast;  // heights[1][0]
+        int expectedLast;    // heights[1][0]
+        int expectedCorner;  // heights[1][2]
         const char* text;
     };
     const Row rows[] = {
         {"terra.txt:1:8: alturas: o arquivo acaba depois de 4 das 2 x 3 alturas da extensao; de (1, 1) em "
          "diante, linha a linha, o terreno fica plano, na altura 0\n",
-         4, "1 2 3 4"},
+         4, 0, "1 2 3 4"},
         {"terra.txt:1:7: altura em (1, 0): \"x\" onde se espera um numero inteiro; de (1, 0) em diante, linha "
          "a linha, o terreno fica plano, na altura 0\n",
-         0, "1 2 3 x 5 6"},
+         0, 0, "1 2 3 x 5 6"},
         {"terra.txt:2:3: altura em (0, 2): \"3.5\" e uma fracao onde se espera um numero inteiro; fica 3 e a "
          "leitura para em \".5\": de (1, 0) em diante, linha a linha, o terreno fica plano, na altura 0\n",
-         0, "1\n2 3.5 4 5 6"},
+         0, 0, "1\n2 3.5 4 5 6"},
+        {"terra.txt:1:11: altura em (1, 2): \"6.5\" e uma fracao onde se espera um numero inteiro; fica 6 e a "
+         "leitura para em \".5\": nada mais falta\n",
+         4, 6, "1 2 3 4 5 6.5"},
         {"terra.txt:1:1: alturas: o arquivo acaba depois de 0 das 2 x 3 alturas da extensao; de (0, 0) em "
          "diante, linha a linha, o terreno fica plano, na altura 0\n",
-         0, ""},
+         0, 0, ""},
     };
     for (const Row& row : rows) {
         auto grid = readGrid(0, 2, 0, 3, row.text);
         EXPECT_EQ(row.expectedLast, grid->state.heights[1][0]) << row.text;
-        EXPECT_EQ(0, grid->state.heights[1][2]);
+        EXPECT_EQ(row.expectedCorner, grid->state.heights[1][2]) << row.text;
         EXPECT_EQ(row.expectedWarning, grid->warnings);
     }
 }

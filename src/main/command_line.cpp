@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "scenario/input_file.h"
+
 namespace {
 
 bool isGlutOption(const char* argument, bool& takesValue)
@@ -105,7 +107,7 @@ std::string shippedExamplesFolder()
 std::string scenarioAdvice(const std::string& folderGiven)
 {
     char here[4096];
-    const std::string searched = getcwd(here, sizeof here) ? here : folderGiven;
+    const std::string searched = escapedText(getcwd(here, sizeof here) ? here : folderGiven);
     const std::string example = "flightsim " + shippedExamplesFolder() + "/island";
     if (!folderGiven.empty())
         return "procurado na pasta dada, " + searched + "; passe a pasta de um cenario, por exemplo " + example;

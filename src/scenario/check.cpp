@@ -294,6 +294,8 @@ std::string flatFrom(const SimState& s, long long i, long long j)
 {
     if (j >= declaredSamplesY(s))
         ++i, j = 0;
+    if (i >= declaredSamplesX(s))
+        return "nada mais falta";
     if (i >= keptSamplesX(s) || (i == keptSamplesX(s) - 1 && j >= keptSamplesY(s)))
         return "o que falta fica fora da grade, e o terreno desenhado esta completo";
     return "de " + sampleName(s, i, j) + " em diante, linha a linha, o terreno fica plano, na altura 0";
@@ -341,7 +343,7 @@ void checkHeights(const SimState& s, const TerrainReading& terrain, std::vector<
     }
     if (overflows > 1)
         findings[firstOverflow].text += " (e mais " + counted(overflows - 1, "altura que nao cabe", "alturas que nao cabem") + ")";
-    if (terrain.rest.word >= 0)
+    if (terrain.rest.word >= 0 && !terrain.rest.midWord)  // the rest of a word: said with its number
         findings.push_back(at(file, terrain.rest, false,
                               "alturas: o arquivo continua depois das " + heightsText(s) + " alturas da extensao (" +
                                   quoted(terrain.rest.text) + "); o resto nao e lido"));

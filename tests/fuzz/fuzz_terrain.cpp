@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const TerrainReading reading = readTerrainFrom(in, "terreno.txt", state);
     std::fclose(in);
-    static FILE* sink = std::fopen("/dev/null", "w");
+    static FILE* report = std::fopen("/dev/null", "w");
     for (const Finding& finding : checkTerrainHeights(state, reading))
-        std::fputs(findingLine(finding).c_str(), sink);
+        std::fputs(findingLine(finding).c_str(), report);
     volatile float sink = 0;
     for (int i = 0; i < terrainCellsX(state); ++i)
         for (int j = 0; j < terrainCellsY(state); ++j)
