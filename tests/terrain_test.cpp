@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "scenario/check.h"
@@ -127,6 +128,53 @@ TEST(Terrain, ExtentsAtTheLimitsOfIntDoNotOverflow)
     EXPECT_EQ(6, grid->state.heights[0][1]);
     EXPECT_NE(std::string::npos, grid->warnings.find("acaba depois de 2 das 4000000000 x 4294967295")) << grid->warnings;
     EXPECT_EQ(1, lineCount(grid->warnings)) << grid->warnings;
+}
+
+// The height file's directives applied straight with fscanf, as the program
+// has always read them: "%d " per value into the grid (or nowhere beyond
+// it), "\n" after each row, nothing more from the first value not delivered.
+void readWithTheDirectives(FILE* in, SimState& s)
+{
+    for (long long i = 0; i < declaredSamplesX(s); ++i) {
+        for (long long j = 0; j < declaredSamplesY(s); ++j) {
+            int discarded;
+            if (std::fscanf(in, "%d ", i < GRID_SIZE && j < GRID_SIZE ? &s.heights[i][j] : &discarded) != 1)
+                return;
+        }
+        std::fscanf(in, "\n");
+    }
+}
+
+TEST(Terrain, ReadsAsTheHeightDirectivesDo)
+{
+    struct Row {
+        int extents[4];
+        std::string text;
+    };
+    std::string wide;
+    for (int k = 0; k < 103 * 3; ++k)
+        wide += std::to_string(k % 7 == 0 ? -k : k) + (k % 103 == 102 ? "\n" : " ");
+    const Row rows[] = {
+        {{0, 2, 0, 3}, "1 2 - 3 4 5 6"},
+        {{0, 2, 0, 3}, "1 2 -x 4"},
+        {{0, 2, 0, 3}, "1 + 2 3 4 5 6"},
+        {{0, 2, 0, 3}, "1 2.5 3 4 5 6"},
+        {{0, 2, 0, 3}, "99999999999 1 2 3 -99999999999 5 6"},
+        {{-1, 2, 5, 8}, "1\n2\n3\n4\n5\n6\n7 8 9 10"},
+        {{0, 3, 0, 103}, wide},
+        {{0, 3, 0, 103}, wide.substr(0, 500)},
+        {{0, 2, 0, 2}, std::string("1 \x00 2 3", 7)},
+    };
+    for (const Row& row : rows) {
+        auto expected = std::make_unique<SimState>();
+        expected->Xtemin = row.extents[0], expected->Xtemax = row.extents[1];
+        expected->Ytemin = row.extents[2], expected->Ytemax = row.extents[3];
+        FILE* in = fileWithText(row.text);
+        readWithTheDirectives(in, *expected);
+        std::fclose(in);
+        auto grid = readGrid(row.extents[0], row.extents[1], row.extents[2], row.extents[3], row.text);
+        EXPECT_EQ(0, std::memcmp(expected->heights, grid->state.heights, sizeof expected->heights)) << row.text;
+    }
 }
 
 TEST(Terrain, UnopenableFileLeavesTheGridFlat)

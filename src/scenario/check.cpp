@@ -155,7 +155,7 @@ Finding displacement(const SimState& s, const ScenarioReading& scenario, long ro
 // differs from the int the read delivered.
 bool intOverflows(const ValueRead& read)
 {
-    if (read.taken < 10)
+    if (read.taken < LONGEST_SURE_INT)
         return false;
     const std::string digits = takenText(read);
     errno = 0;
@@ -242,7 +242,8 @@ std::string droppedSamples(const char* axis, int min, long long declared)
 {
     if (declared <= GRID_SIZE)
         return "";
-    return std::string(axis) + " = " + std::to_string(min + 100LL) + " a " + std::to_string(min + declared - 1);
+    return std::string(axis) + " = " + std::to_string(min + static_cast<long long>(GRID_SIZE)) + " a " +
+           std::to_string(min + declared - 1);
 }
 
 void checkTerrainExtent(const SimState& s, const ScenarioReading& scenario, std::vector<Finding>& findings)
@@ -253,8 +254,8 @@ void checkTerrainExtent(const SimState& s, const ScenarioReading& scenario, std:
         long long declared;
         long k;
     };
-    const Axis axes[2] = {{"x", s.Xtemin, s.Xtemax, declaredSamplesX(s), 4},
-                          {"y", s.Ytemin, s.Ytemax, declaredSamplesY(s), 6}};
+    const Axis axes[2] = {{"x", s.Xtemin, s.Xtemax, declaredSamplesX(s), FIRST_TERRAIN_VALUE},
+                          {"y", s.Ytemin, s.Ytemax, declaredSamplesY(s), FIRST_TERRAIN_VALUE + 2}};
     for (const Axis& axis : axes) {
         const std::string bounds = valueName(axis.k) + " e " + valueName(axis.k + 1) + ": ";
         const ValueRead& read = scenario.reads[axis.k];
@@ -276,7 +277,7 @@ void checkTerrainExtent(const SimState& s, const ScenarioReading& scenario, std:
     const std::string droppedY = droppedSamples("y", s.Ytemin, axes[1].declared);
     if (droppedX.empty() && droppedY.empty())
         return;
-    findings.push_back(at(scenario.fileName, scenario.reads[4], true,
+    findings.push_back(at(scenario.fileName, scenario.reads[FIRST_TERRAIN_VALUE], true,
                           "Xtemin a Ytemax: terreno de " + std::to_string(axes[0].declared) + " x " +
                               std::to_string(axes[1].declared) + " amostras excede a grade de " +
                               std::to_string(GRID_SIZE) + " x " + std::to_string(GRID_SIZE) +
@@ -388,9 +389,9 @@ std::vector<Finding> checkScenario(const SimState& s, const ScenarioReading& sce
             checkReal(scenario, k, findings);
         else if (k != NAME_VALUE)
             checkInt(scenario, k, findings);
-        if (k == 3)
+        if (k == FIRST_TERRAIN_VALUE - 1)
             checkOcean(s, scenario, findings);
-        if (k == 7)
+        if (k == NAME_VALUE - 1)
             checkTerrainExtent(s, scenario, findings);
         if (k == NAME_VALUE) {
             checkName(s, scenario, findings);

@@ -28,6 +28,10 @@ struct ValueRead {
 
 constexpr long WORD_KEPT = 40;
 
+// A whole number written in fewer bytes than this (nine digits at most)
+// always fits an int; a longer one may have wrapped around.
+constexpr long LONGEST_SURE_INT = 10;
+
 // Reads an input file value by value, counting lines, columns and words as
 // formatted input skips white space and takes characters. A read skips white
 // space first, exactly as every conversion and white-space directive of the

@@ -25,6 +25,21 @@ void readInt(ScenarioInput& input, int& target)
     keep(input, read, target);
 }
 
+// Four whole numbers that the file gives with one directive: once one fails,
+// formatted input reads none of the others (a sign it took stays taken).
+void readIntGroup(ScenarioInput& input, int* const (&targets)[4])
+{
+    bool failed = false;
+    for (int* target : targets) {
+        if (failed) {
+            keep(input, readValue(input.cursor, [] { return 0; }), *target);
+            continue;
+        }
+        readInt(input, *target);
+        failed = !input.reading.reads.back().delivered;
+    }
+}
+
 // The name takes at most 31 bytes of its word; the rest of a longer word is
 // skipped.
 void readName(ScenarioInput& input, char (&name)[NAME_SIZE])
@@ -72,8 +87,8 @@ ScenarioReading readScenarioFrom(FILE* in, const char* fileName, SimState& s)
     reading.fileName = fileName;
     reading.opened = in != nullptr;
     ScenarioInput input{TextCursor(in), reading, 0.0f};
-    for (int* bound : {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax, &s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax})
-        readInt(input, *bound);
+    readIntGroup(input, {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax});
+    readIntGroup(input, {&s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax});
     readName(input, s.arquivoTerreno);
     readCount(input, s.naves);
     for (int k = 0; k < s.naves; ++k)

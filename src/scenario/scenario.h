@@ -13,6 +13,7 @@ constexpr const char* SCENARIO_FILE = "input.txt";
 // and four terrain bounds, the terrain file name, the count, then seven reals
 // per aircraft.
 constexpr int SCENARIO_BOUNDS = 8;
+constexpr int FIRST_TERRAIN_VALUE = 4;  // Xtemin; the ocean's four come first
 constexpr int NAME_VALUE = 8;
 constexpr int COUNT_VALUE = 9;
 constexpr int FIRST_NAVE_VALUE = 10;

@@ -4,10 +4,8 @@
 
 namespace {
 
-// An int of nine digits and a sign always fits; a longer one is kept for the
-// checker to compare with the number it says.
-constexpr long LONGEST_SURE_INT = 10;
-
+// A read the checker may have something to say about; a long number is kept
+// for it to compare with the int delivered.
 bool notable(const ValueRead& read)
 {
     return !read.delivered || read.partial || read.taken >= LONGEST_SURE_INT;
