@@ -284,8 +284,8 @@ TEST(ScenarioCheck, StartWarnsWithTheFirstFindingsOnly)
         {"", 0, ""},
         {"aviso: input.txt:1:1: Xocmin: um\n", 1, "voo"},
         {three, 3, "voo"},
-        {three + "aviso: e mais 1; todos com flightsim --check\n", 4, ""},
-        {three + "aviso: e mais 2; todos com flightsim --check voo\\x1b\n", 5, "voo\x1b"},
+        {three + "aviso: e mais 1; veja todos com flightsim --check\n", 4, ""},
+        {three + "aviso: e mais 2; veja todos com flightsim --check voo\\x1b\n", 5, "voo\x1b"},
     };
     for (const Row& row : rows) {
         testing::internal::CaptureStderr();

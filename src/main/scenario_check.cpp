@@ -31,6 +31,6 @@ void warnFindings(const std::vector<Finding>& findings, const std::string& folde
     for (size_t k = 0; k < shown; ++k)
         warn("%s", findingLine(findings[k]).c_str());
     if (findings.size() > shown)
-        warn("e mais %zu; todos com flightsim --check%s%s", findings.size() - shown, folderGiven.empty() ? "" : " ",
+        warn("e mais %zu; veja todos com flightsim --check%s%s", findings.size() - shown, folderGiven.empty() ? "" : " ",
              escapedText(folderGiven).c_str());
 }

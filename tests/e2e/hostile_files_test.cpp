@@ -48,7 +48,7 @@ std::vector<HostileCase> hostileCases()
          {{"input.txt", header("0 2 0 2", "t.txt", "2") + "nan inf -inf 90 0 0 1e39\n0 0 50 nan 0 0 1\n"},
           {"t.txt", heights}},
          {"nave 1, posicao x: nan", "nave 1, posicao y: inf", "nave 1, posicao z: -inf",
-          "aviso: e mais 2; todos com flightsim --check\n"}},
+          "aviso: e mais 2; veja todos com flightsim --check\n"}},
         {"negative count",
          {{"input.txt", header("0 2 0 2", "t.txt", "-7")}, {"t.txt", heights}},
          {"quantidade de naves: -7 naves anunciadas"}},
