@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -72,6 +74,22 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheArgument)
         EXPECT_NE(std::string::npos, problem.find(argument)) << problem;
         EXPECT_EQ(std::string::npos, problem.find('\n')) << problem;
     }
+}
+
+// The advice of a start without input.txt says where it looked: the folder
+// given is searched as the working one.
+TEST(CommandLine, ScenarioAdviceNamesTheFolderSearched)
+{
+    char before[4096];
+    ASSERT_NE(nullptr, getcwd(before, sizeof before));
+    ASSERT_EQ(0, chdir("/tmp"));
+    const std::string given = scenarioAdvice("/tmp"), current = scenarioAdvice("");
+    ASSERT_EQ(0, chdir(before));
+    EXPECT_EQ(0u, given.find("procurado na pasta dada, /tmp; passe a pasta de um cenario, por exemplo flightsim "))
+        << given;
+    EXPECT_EQ(0u, current.find("procurado na pasta atual, /tmp; para voar um cenario, rode o programa na pasta "
+                               "dele ou passe a pasta: flightsim PASTA (por exemplo flightsim "))
+        << current;
 }
 
 }  // namespace

@@ -307,43 +307,50 @@ std::string heightsText(const SimState& s)
     return std::to_string(declaredSamplesX(s)) + " x " + std::to_string(declaredSamplesY(s));
 }
 
+std::string heightName(const SimState& s, const HeightRead& height)
+{
+    return "altura em " + sampleName(s, height.i, height.j) + ": ";
+}
+
+// What a read that ends the reading of the heights says: a number with more
+// in its word, a word, the end of the file; "" for any other.
+std::string stopText(const SimState& s, const TerrainReading& terrain, const HeightRead& height)
+{
+    const ValueRead& read = height.read;
+    if (read.partial)
+        return heightName(s, height) + badWord(read, 0) + "; fica " + std::to_string(long(read.value)) +
+               " e a leitura para em " + quoted(leftText(read)) + ": " + flatFrom(s, height.i, height.j + 1);
+    if (read.delivered || read.midWord)  // a number, or the rest of the word of the one before
+        return "";
+    if (read.word < 0)
+        return "alturas: o arquivo acaba depois de " + std::to_string(terrain.delivered) + " das " +
+               heightsText(s) + " alturas da extensao; " + flatFrom(s, height.i, height.j);
+    return heightName(s, height) + quoted(read.text) + " onde se espera um numero inteiro; " +
+           flatFrom(s, height.i, height.j);
+}
+
+// Heights that do not fit an int are said once, at the first, with how many
+// more there are.
 void checkHeights(const SimState& s, const TerrainReading& terrain, std::vector<Finding>& findings)
 {
     const std::string& file = terrain.fileName;
-    size_t firstOverflow = findings.size();
+    size_t firstOverflow = 0;
     long overflows = 0;
-    for (size_t n = 0; n < terrain.notable.size(); ++n) {
-        const HeightRead& height = terrain.notable[n];
+    for (const HeightRead& height : terrain.notable) {
         const ValueRead& read = height.read;
-        const std::string name = "altura em " + sampleName(s, height.i, height.j) + ": ";
-        if (read.partial) {
+        const std::string stop = stopText(s, terrain, height);
+        if (!stop.empty()) {
+            findings.push_back(at(file, read, true, stop));
+        } else if (read.delivered && intOverflows(read) && overflows++ == 0) {
+            firstOverflow = findings.size();
             findings.push_back(at(file, read, true,
-                                  name + badWord(read, 0) + "; fica " + std::to_string(long(read.value)) +
-                                      " e a leitura para em " + quoted(leftText(read)) + ": " +
-                                      flatFrom(s, height.i, height.j + 1)));
-        } else if (read.delivered && intOverflows(read)) {
-            if (overflows++ == 0) {
-                firstOverflow = findings.size();
-                findings.push_back(at(file, read, true,
-                                      name + shortened(takenText(read)) +
-                                          " nao cabe num inteiro; o programa usa " +
-                                          std::to_string(long(read.value))));
-            }
-        } else if (!read.delivered && read.midWord) {
-            // the rest of a word that a read before took part of: said there
-        } else if (!read.delivered && read.word < 0) {
-            findings.push_back(at(file, read, true,
-                                  "alturas: o arquivo acaba depois de " + std::to_string(terrain.delivered) +
-                                      " das " + heightsText(s) + " alturas da extensao; " +
-                                      flatFrom(s, height.i, height.j)));
-        } else if (!read.delivered) {
-            findings.push_back(at(file, read, true,
-                                  name + quoted(read.text) + " onde se espera um numero inteiro; " +
-                                      flatFrom(s, height.i, height.j)));
+                                  heightName(s, height) + shortened(takenText(read)) +
+                                      " nao cabe num inteiro; o programa usa " + std::to_string(long(read.value))));
         }
     }
     if (overflows > 1)
-        findings[firstOverflow].text += " (e mais " + counted(overflows - 1, "altura que nao cabe", "alturas que nao cabem") + ")";
+        findings[firstOverflow].text +=
+            " (e mais " + counted(overflows - 1, "altura que nao cabe", "alturas que nao cabem") + ")";
     if (terrain.rest.word >= 0 && !terrain.rest.midWord)  // the rest of a word: said with its number
         findings.push_back(at(file, terrain.rest, false,
                               "alturas: o arquivo continua depois das " + heightsText(s) + " alturas da extensao (" +
