@@ -23,6 +23,8 @@ void skipWhiteSpace(TextCursor& cursor)
     int c;
     while (isSpace(c = std::fgetc(cursor.in))) {
         cursor.place = TextCursor::Place::BetweenWords;
+        if (cursor.offset >= 0)
+            ++cursor.offset;
         if (c == '\n') {
             ++cursor.at.line;
             cursor.at.column = 1;
@@ -40,7 +42,7 @@ void beginRead(TextCursor& cursor, ValueRead& read)
     read.spot = cursor.at;
     if (!cursor.in || peekChar(cursor.in) == EOF)
         return;
-    read.offset = std::ftell(cursor.in);
+    read.offset = cursor.offset;
     switch (cursor.place) {
     case TextCursor::Place::BetweenWords: read.word = cursor.words++; break;
     case TextCursor::Place::AtWordStart: read.word = cursor.words - 1; break;
@@ -51,14 +53,23 @@ void beginRead(TextCursor& cursor, ValueRead& read)
     }
 }
 
-void endRead(TextCursor& cursor, ValueRead& read, int converted)
+// A conversion that fails may still have taken a sign or the start of an
+// exponent; only the stream knows how much.
+long takenByFailure(const TextCursor& cursor, const ValueRead& read)
+{
+    const long end = read.offset >= 0 ? std::ftell(cursor.in) : -1;
+    return end >= 0 ? end - read.offset : 0;
+}
+
+void endRead(TextCursor& cursor, ValueRead& read, int converted, int takenIfDelivered)
 {
     read.delivered = converted == 1;
     if (read.word < 0)
         return;
-    const long end = std::ftell(cursor.in);
-    read.taken = (read.offset >= 0 && end >= 0) ? end - read.offset : long(read.delivered);
+    read.taken = read.delivered ? takenIfDelivered : takenByFailure(cursor, read);
     cursor.at.column += read.taken;
+    if (cursor.offset >= 0)
+        cursor.offset += read.taken;
     const int next = peekChar(cursor.in);
     if (next == EOF || isSpace(next))
         cursor.place = TextCursor::Place::BetweenWords;
@@ -71,22 +82,19 @@ void endRead(TextCursor& cursor, ValueRead& read, int converted)
 
 void keepWord(TextCursor& cursor, ValueRead& read)
 {
-    if (read.offset < 0)
-        return;
-    const long resume = std::ftell(cursor.in);
-    if (resume < 0 || std::fseek(cursor.in, read.offset, SEEK_SET) != 0)
+    if (read.offset < 0 || std::fseek(cursor.in, read.offset, SEEK_SET) != 0)
         return;
     read.text.clear();
     const long kept = read.taken + WORD_KEPT;
     int c;
     while (long(read.text.size()) <= kept && (c = std::fgetc(cursor.in)) != EOF && !isSpace(c))
         read.text += char(c);
-    std::fseek(cursor.in, resume, SEEK_SET);
+    std::fseek(cursor.in, cursor.offset, SEEK_SET);
 }
 
 ValueRead restOfFile(TextCursor& cursor)
 {
-    ValueRead rest = readValue(cursor, [] { return 0; });
+    ValueRead rest = readValue(cursor, [](int&) { return 0; });
     keepWord(cursor, rest);
     return rest;
 }

@@ -38,8 +38,9 @@ constexpr long LONGEST_SURE_INT = 10;
 // readers' formats does, so the file is read the same as with those formats.
 struct TextCursor {
     enum class Place { BetweenWords, AtWordStart, InsideWord };
-    explicit TextCursor(FILE* file) : in(file) {}
+    explicit TextCursor(FILE* file) : in(file), offset(file ? std::ftell(file) : -1) {}
     FILE* in;
+    long offset;  // of the next byte to read, counted here (-1 on a stream without one)
     SourceSpot at;
     long words = 0;  // words begun so far
     Place place = Place::BetweenWords;
@@ -48,8 +49,8 @@ struct TextCursor {
 void skipWhiteSpace(TextCursor& cursor);
 
 // Skips white space, records where the read starts, runs `convert` (one
-// formatted conversion on cursor.in; returns what fscanf returns) and records
-// what it took.
+// formatted conversion on cursor.in, followed by %n into its argument; returns
+// what fscanf returns) and records what it took.
 template <class Convert>
 ValueRead readValue(TextCursor& cursor, Convert convert);
 
@@ -63,14 +64,15 @@ ValueRead restOfFile(TextCursor& cursor);
 
 // For the templated read.
 void beginRead(TextCursor& cursor, ValueRead& read);
-void endRead(TextCursor& cursor, ValueRead& read, int converted);
+void endRead(TextCursor& cursor, ValueRead& read, int converted, int takenIfDelivered);
 
 template <class Convert>
 ValueRead readValue(TextCursor& cursor, Convert convert)
 {
     ValueRead read;
     beginRead(cursor, read);
-    const int converted = cursor.in ? convert() : EOF;
-    endRead(cursor, read, converted);
+    int taken = 0;
+    const int converted = cursor.in ? convert(taken) : EOF;
+    endRead(cursor, read, converted, taken);
     return read;
 }

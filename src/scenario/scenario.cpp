@@ -21,7 +21,7 @@ void keep(ScenarioInput& input, ValueRead read, double value)
 
 void readInt(ScenarioInput& input, int& target)
 {
-    const ValueRead read = readValue(input.cursor, [&] { return std::fscanf(file(input), "%d", &target); });
+    const ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%d%n", &target, &taken); });
     keep(input, read, target);
 }
 
@@ -32,7 +32,7 @@ void readIntGroup(ScenarioInput& input, int* const (&targets)[4])
     bool failed = false;
     for (int* target : targets) {
         if (failed) {
-            keep(input, readValue(input.cursor, [] { return 0; }), *target);
+            keep(input, readValue(input.cursor, [](int&) { return 0; }), *target);
             continue;
         }
         readInt(input, *target);
@@ -44,11 +44,11 @@ void readIntGroup(ScenarioInput& input, int* const (&targets)[4])
 // skipped.
 void readName(ScenarioInput& input, char (&name)[NAME_SIZE])
 {
-    ValueRead read = readValue(input.cursor, [&] { return std::fscanf(file(input), "%31s", name); });
+    ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%31s%n", name, &taken); });
     input.reading.nameLength = read.taken;
     if (read.partial) {
         const ValueRead rest =
-            readValue(input.cursor, [&] { return std::fscanf(file(input), "%*s") == 0 ? 1 : 0; });
+            readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%*s%n", &taken) == 0 ? 1 : 0; });
         input.reading.nameLength += rest.taken;
         read.partial = false;
     }
@@ -65,7 +65,7 @@ void readCount(ScenarioInput& input, int& naves)
 double readReal(ScenarioInput& input)
 {
     const ValueRead read =
-        readValue(input.cursor, [&] { return std::fscanf(file(input), "%f", &input.lastReal); });
+        readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%f%n", &input.lastReal, &taken); });
     keep(input, read, input.lastReal);
     return input.lastReal;
 }
