@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ TEST(CommandLine, FolderHelpVersionAndGlutOptions)
         {StartAction::Help, "", {}, {"--help"}},
         {StartAction::Help, "", {}, {"/tmp", "-h"}},
         {StartAction::Version, "", {}, {"--version"}},
+        {StartAction::Check, "", {}, {"--check"}},
+        {StartAction::Check, "/tmp", {}, {"--check", "/tmp"}},
+        {StartAction::Check, "/tmp", {}, {"/tmp", "--check"}},
+        {StartAction::Help, "", {}, {"--check", "--help"}},
+        {StartAction::Fail, "", {}, {"--check", "/nao/existe"}},
         {StartAction::Fail, "", {}, {"/nao/existe"}},
         {StartAction::Fail, "", {}, {"/etc/passwd"}},
         {StartAction::Fail, "", {}, {"/tmp", "/"}},
@@ -86,6 +93,22 @@ TEST(CommandLine, GlutFailuresSayWhatToDo)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.expected, glutFailure(row.glutMessage)) << row.glutMessage;
+}
+
+// The advice of a start without input.txt says where it looked: the folder
+// given is searched as the working one.
+TEST(CommandLine, ScenarioAdviceNamesTheFolderSearched)
+{
+    char before[4096];
+    ASSERT_NE(nullptr, getcwd(before, sizeof before));
+    ASSERT_EQ(0, chdir("/tmp"));
+    const std::string given = scenarioAdvice("/tmp"), current = scenarioAdvice("");
+    ASSERT_EQ(0, chdir(before));
+    EXPECT_EQ(0u, given.find("procurado na pasta dada, /tmp; passe a pasta de um cenario, por exemplo flightsim "))
+        << given;
+    EXPECT_EQ(0u, current.find("procurado na pasta atual, /tmp; para voar um cenario, rode o programa na pasta "
+                               "dele ou passe a pasta: flightsim PASTA (por exemplo flightsim "))
+        << current;
 }
 
 }  // namespace

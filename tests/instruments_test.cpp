@@ -62,4 +62,29 @@ TEST(Instruments, CompassHeadings)
     }
 }
 
+
+TEST(Instruments, OceanIsTheRectangleDrawnWhicheverWayItsCornersCome)
+{
+    struct Row {
+        bool expectedOver;
+        int xMin, xMax, yMin, yMax;
+        double x, y;
+    };
+    const Row rows[] = {
+        {true, -400, 500, -400, 500, 0, 0},
+        {true, 500, -400, -400, 500, 0, 0},   // x corners reversed
+        {true, -400, 500, 500, -400, 500, -400},  // y reversed, on a corner
+        {true, 500, -400, 500, -400, -400, 500},  // both reversed
+        {false, 500, -400, 500, -400, 501, 0},
+        {false, 500, -400, -400, 500, 0, -401},
+        {true, 7, 7, 0, 10, 7, 5},  // no width: only its edge
+        {false, 7, 7, 0, 10, 7.5, 5},
+    };
+    for (const Row& row : rows) {
+        SimState s{};
+        s.Xocmin = row.xMin, s.Xocmax = row.xMax, s.Yocmin = row.yMin, s.Yocmax = row.yMax;
+        EXPECT_EQ(row.expectedOver, overOcean(s, row.x, row.y)) << row.xMin << " " << row.xMax << " " << row.x;
+    }
+}
+
 }  // namespace

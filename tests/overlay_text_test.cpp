@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "render/overlay.h"
@@ -76,6 +77,18 @@ TEST(OverlayText, WarnsBelowTheTerrainOrTheOcean)
                 alerts += "! " + line.text + "\n";
         EXPECT_EQ(row.expectedAlerts, alerts) << row.x << ", " << row.y << ", " << row.z;
     }
+}
+
+TEST(OverlayText, ReversedOceanIsStillTheOceanBelow)
+{
+    auto s = std::make_unique<SimState>();
+    s->Xocmin = 500, s->Xocmax = -400, s->Yocmin = 500, s->Yocmax = -400;
+    s->naves = 1;
+    s->fleet[0].posicao[2] = 75;
+    bool saysOver = false;
+    for (const OverlayLine& line : overlayText(*s).lines)
+        saysOver = saysOver || line.text == "sobre o oceano 75.0 m";
+    EXPECT_TRUE(saysOver) << joined(overlayText(*s));
 }
 
 TEST(OverlayText, NoAircraftSaysSo)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "scenario/scenario.h"
 #include "support/scenario_loading.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -163,6 +165,9 @@ TEST(ScenarioFrame, UnitAndPerpendicularForAnyAngles)
             }
 }
 
+// Bounds of an ocean and a terrain that are drawn: nothing to note about them.
+const std::string drawnBounds = "-10 10 -10 10 0 2 0 2 ";
+
 std::string navesLines(int count)
 {
     std::string lines;
@@ -173,7 +178,7 @@ std::string navesLines(int count)
 
 TEST(ScenarioLimits, MoreThanTwentyNavesKeepsTheFirstTwenty)
 {
-    auto loaded = load("0 0 0 0 0 0 0 0 t 25\n" + navesLines(25));
+    auto loaded = load(drawnBounds + "t 25\n" + navesLines(25));
     EXPECT_EQ(20, loaded->state.naves);
     EXPECT_EQ(20.0, loaded->state.fleet[19].posicao[0]);
     EXPECT_NE(std::string::npos, loaded->echo.find("Quantidade de naves = 20 \n"));
@@ -196,8 +201,8 @@ TEST(ScenarioLimits, FilesWithinTheLimitsGiveNoWarning)
 {
     const std::string rows[] = {
         echoCases[0].scenario,
-        "0 0 0 0 0 0 0 0 " + std::string(31, 'n') + " 0\n",
-        "0 0 0 0 0 0 0 0 t 20\n" + navesLines(20),
+        drawnBounds + std::string(31, 'n') + " 1\n" + navesLines(1),
+        drawnBounds + "t 20\n" + navesLines(20),
     };
     for (const std::string& scenario : rows)
         EXPECT_EQ("", load(scenario)->warnings) << scenario;
@@ -215,9 +220,9 @@ TEST(ScenarioLimits, ShortFileNamesTheFirstMissingValueOnce)
         {"Xocmin", ""},
         {"Yocmax", "1 2 3"},
         {"Xtemax", "1 2 3 4 5"},
-        {"o nome do arquivo do terreno", "1 2 3 4 5 6 7 8"},
-        {"a quantidade de naves", "1 2 3 4 5 6 7 8 t"},
-        {"nave 2, velocidade", "1 2 3 4 5 6 7 8 t 2 1 2 3 4 5 6 7 1 2 3 4 5 6"},
+        {"nome do arquivo do terreno: ausente", "1 2 3 4 5 7 8 10"},
+        {"quantidade de naves: ausente", "1 2 3 4 5 7 8 10 t"},
+        {"nave 2, velocidade", "1 2 3 4 5 7 8 10 t 2 1 2 3 4 5 6 7 1 2 3 4 5 6"},
     };
     for (const Row& row : rows) {
         auto loaded = load(row.scenario);
@@ -237,6 +242,78 @@ TEST(ScenarioLimits, BinaryBytesReadAsTheyFall)
     EXPECT_EQ(std::string("\x01\xff"), loaded->state.arquivoTerreno);
     EXPECT_EQ(3, loaded->state.naves);
     EXPECT_EQ(0.0, loaded->state.fleet[2].vel);
+}
+
+// The scenario file's directives applied straight with fscanf, as the
+// program has always read them (a longer name skipped, the count limited).
+void readWithTheDirectives(FILE* in, SimState& s)
+{
+    std::fscanf(in, "%d %d \n %d %d \n", &s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax);
+    std::fscanf(in, "%d %d \n %d %d \n", &s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax);
+    if (std::fscanf(in, "%31s", s.arquivoTerreno) == 1) {
+        const int next = std::fgetc(in);
+        if (next != EOF && !std::isspace(next))
+            std::fscanf(in, "%*s");
+        else if (next != EOF)
+            std::ungetc(next, in);
+    }
+    std::fscanf(in, " \n");
+    std::fscanf(in, "%d \n", &s.naves);
+    s.naves = std::min(s.naves, MAX_NAVES);
+    float real = 0;
+    for (int k = 0; k < s.naves; ++k) {
+        Nave& n = s.fleet[k];
+        for (double* field : {&n.posicao[0], &n.posicao[1], &n.posicao[2], &n.orientacao[0], &n.orientacao[1],
+                              &n.orientacao[2], &n.vel}) {
+            std::fscanf(in, field == &n.vel ? "%f \n" : "%f", &real);
+            *field = real;
+        }
+    }
+    for (int k = 0; k < s.naves; ++k)
+        setUpFrame(s.fleet[k]);
+}
+
+TEST(ScenarioReader, ReadsAsTheScenarioDirectivesDo)
+{
+    const std::string bounds = "1 2 3 4 5 7 8 10 t ";
+    const std::string cases[] = {
+        "1 2 - 5 6 7 8 9 t 0",  // a lone sign fails and stays taken
+        "1 2 + 5 6 7 8 9 t 1 1 2 3 4 5 6 7",
+        "1 - 3 4 - 6 7 8 t 1 1 2 3 4 5 6 7",
+        "-x 1 2 3 4 5 6 7 8 t 0",
+        "100.5 2 3 4 5 6 7 8 t 1 1 2 3 4 5 6 7",
+        "99999999999 -99999999999 1 2 0 2 0 2 t 1 0 0 50 90 0 0 1",
+        bounds + "2 1 2 - 4 5 6 7 8 9 10 11 12 13 14",
+        bounds + "1 1e+x 2 3 4 5 6 7",
+        bounds + "1 0x1p3 nan(12) -inf .5e 5 6 7",
+        bounds + "2 1.5abc 2 3 4 5 6 7 1 2 3 4 5 6 7",
+        bounds + "1.5 1 2 3 4 5 6 7",
+        bounds + "-3 1 2",
+        bounds + "3\n1 2 3 90 0 0 4\n5 6 7 90 0 0 7\n",
+        bounds + "25\n" + navesLines(25),
+        "1 2 3 4 5 6 7 8 " + std::string(40, 'n') + "\n1\n1 2 3 90 0 0 4\n",
+        "1 2 3 4 5 6 7 8 " + std::string(31, 'n') + "x",
+        "  \n\t1\n2 3 4 5 6 7 8 t 1 1 2 3 4 5 6 7   \n\n",
+        std::string("\x01\xff\x00\x7f 3 \x80\x80 9 9", 13),
+        "",
+        "1 2 3",
+    };
+    for (const std::string& text : cases) {
+        auto expected = std::make_unique<SimState>();
+        FILE* in = fileWithText(text);
+        readWithTheDirectives(in, *expected);
+        std::fclose(in);
+        auto loaded = load(text);
+        const SimState& actual = loaded->state;
+        const int expectedBounds[] = {expected->Xocmin, expected->Xocmax, expected->Yocmin, expected->Yocmax,
+                                      expected->Xtemin, expected->Xtemax, expected->Ytemin, expected->Ytemax,
+                                      expected->naves};
+        const int actualBounds[] = {actual.Xocmin, actual.Xocmax, actual.Yocmin, actual.Yocmax, actual.Xtemin,
+                                    actual.Xtemax, actual.Ytemin, actual.Ytemax, actual.naves};
+        EXPECT_EQ(0, std::memcmp(expectedBounds, actualBounds, sizeof expectedBounds)) << text;
+        EXPECT_STREQ(expected->arquivoTerreno, actual.arquivoTerreno) << text;
+        EXPECT_EQ(0, std::memcmp(expected->fleet, actual.fleet, sizeof actual.fleet)) << text;
+    }
 }
 
 // The file that could not be opened was warned about when it was opened; the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
+#include "scenario/check.h"
 #include "scenario/terrain.h"
 #include "support/text_files.h"
 
@@ -20,8 +22,10 @@ std::unique_ptr<Grid> readGrid(int xMin, int xMax, int yMin, int yMax, const std
     grid->state.Ytemin = yMin, grid->state.Ytemax = yMax;
     FILE* in = fileWithText(text);
     testing::internal::CaptureStderr();
-    readTerrainFrom(in, "terra.txt", grid->state);
+    const TerrainReading reading = readTerrainFrom(in, "terra.txt", grid->state);
     grid->warnings = testing::internal::GetCapturedStderr();
+    for (const Finding& finding : checkTerrainHeights(grid->state, reading))
+        grid->warnings += findingLine(finding) + "\n";
     std::fclose(in);
     return grid;
 }
@@ -63,21 +67,33 @@ TEST(Terrain, EmptyOrNegativeExtentReadsNothing)
 TEST(Terrain, ShortOrBrokenFileFillsAsFarAsItGoesAndWarnsOnce)
 {
     struct Row {
-        const char* expectedWhere;
-        int expectedLast;  // heights[1][0]
+        const char* expectedWarning;
+        int expectedLast;    // heights[1][0]
+        int expectedCorner;  // heights[1][2]
         const char* text;
     };
     const Row rows[] = {
-        {"linha 2, valor 2", 4, "1 2 3 4"},
-        {"linha 2, valor 1", 0, "1 2 3 x 5 6"},
-        {"linha 1, valor 1", 0, ""},
+        {"terra.txt:1:8: alturas: o arquivo acaba depois de 4 das 2 x 3 alturas da extensao; de (1, 1) em "
+         "diante, linha a linha, o terreno fica plano, na altura 0\n",
+         4, 0, "1 2 3 4"},
+        {"terra.txt:1:7: altura em (1, 0): \"x\" onde se espera um numero inteiro; de (1, 0) em diante, linha "
+         "a linha, o terreno fica plano, na altura 0\n",
+         0, 0, "1 2 3 x 5 6"},
+        {"terra.txt:2:3: altura em (0, 2): \"3.5\" e uma fracao onde se espera um numero inteiro; fica 3 e a "
+         "leitura para em \".5\": de (1, 0) em diante, linha a linha, o terreno fica plano, na altura 0\n",
+         0, 0, "1\n2 3.5 4 5 6"},
+        {"terra.txt:1:11: altura em (1, 2): \"6.5\" e uma fracao onde se espera um numero inteiro; fica 6 e a "
+         "leitura para em \".5\": nada mais falta\n",
+         4, 6, "1 2 3 4 5 6.5"},
+        {"terra.txt:1:1: alturas: o arquivo acaba depois de 0 das 2 x 3 alturas da extensao; de (0, 0) em "
+         "diante, linha a linha, o terreno fica plano, na altura 0\n",
+         0, 0, ""},
     };
     for (const Row& row : rows) {
         auto grid = readGrid(0, 2, 0, 3, row.text);
         EXPECT_EQ(row.expectedLast, grid->state.heights[1][0]) << row.text;
-        EXPECT_EQ(0, grid->state.heights[1][2]);
-        EXPECT_NE(std::string::npos, grid->warnings.find(row.expectedWhere)) << grid->warnings;
-        EXPECT_EQ(1, lineCount(grid->warnings));
+        EXPECT_EQ(row.expectedCorner, grid->state.heights[1][2]) << row.text;
+        EXPECT_EQ(row.expectedWarning, grid->warnings);
     }
 }
 
@@ -96,8 +112,9 @@ TEST(Terrain, ExtentBeyondTheGridKeepsRowsAligned)
     EXPECT_EQ(99, grid->state.heights[0][99]);
     EXPECT_EQ(1000, grid->state.heights[1][0]);
     EXPECT_EQ(99099, grid->state.heights[99][99]);
-    EXPECT_NE(std::string::npos, grid->warnings.find("102 x 103")) << grid->warnings;
-    EXPECT_EQ(1, lineCount(grid->warnings));
+    // The file holds what the extent declares: nothing to say about it (the
+    // extent itself is the scenario's).
+    EXPECT_EQ("", grid->warnings);
     EXPECT_EQ(100, keptSamplesX(grid->state));
     EXPECT_EQ(100, keptSamplesY(grid->state));
 }
@@ -109,7 +126,55 @@ TEST(Terrain, ExtentsAtTheLimitsOfIntDoNotOverflow)
     EXPECT_EQ(4294967295LL, declaredSamplesY(grid->state));
     EXPECT_EQ(5, grid->state.heights[0][0]);
     EXPECT_EQ(6, grid->state.heights[0][1]);
-    EXPECT_EQ(2, lineCount(grid->warnings)) << grid->warnings;
+    EXPECT_NE(std::string::npos, grid->warnings.find("acaba depois de 2 das 4000000000 x 4294967295")) << grid->warnings;
+    EXPECT_EQ(1, lineCount(grid->warnings)) << grid->warnings;
+}
+
+// The height file's directives applied straight with fscanf, as the program
+// has always read them: "%d " per value into the grid (or nowhere beyond
+// it), "\n" after each row, nothing more from the first value not delivered.
+void readWithTheDirectives(FILE* in, SimState& s)
+{
+    for (long long i = 0; i < declaredSamplesX(s); ++i) {
+        for (long long j = 0; j < declaredSamplesY(s); ++j) {
+            int discarded;
+            if (std::fscanf(in, "%d ", i < GRID_SIZE && j < GRID_SIZE ? &s.heights[i][j] : &discarded) != 1)
+                return;
+        }
+        std::fscanf(in, "\n");
+    }
+}
+
+TEST(Terrain, ReadsAsTheHeightDirectivesDo)
+{
+    struct Row {
+        int extents[4];
+        std::string text;
+    };
+    std::string wide;
+    for (int k = 0; k < 103 * 3; ++k)
+        wide += std::to_string(k % 7 == 0 ? -k : k) + (k % 103 == 102 ? "\n" : " ");
+    const Row rows[] = {
+        {{0, 2, 0, 3}, "1 2 - 3 4 5 6"},
+        {{0, 2, 0, 3}, "1 2 -x 4"},
+        {{0, 2, 0, 3}, "1 + 2 3 4 5 6"},
+        {{0, 2, 0, 3}, "1 2.5 3 4 5 6"},
+        {{0, 2, 0, 3}, "99999999999 1 2 3 -99999999999 5 6"},
+        {{-1, 2, 5, 8}, "1\n2\n3\n4\n5\n6\n7 8 9 10"},
+        {{0, 3, 0, 103}, wide},
+        {{0, 3, 0, 103}, wide.substr(0, 500)},
+        {{0, 2, 0, 2}, std::string("1 \x00 2 3", 7)},
+    };
+    for (const Row& row : rows) {
+        auto expected = std::make_unique<SimState>();
+        expected->Xtemin = row.extents[0], expected->Xtemax = row.extents[1];
+        expected->Ytemin = row.extents[2], expected->Ytemax = row.extents[3];
+        FILE* in = fileWithText(row.text);
+        readWithTheDirectives(in, *expected);
+        std::fclose(in);
+        auto grid = readGrid(row.extents[0], row.extents[1], row.extents[2], row.extents[3], row.text);
+        EXPECT_EQ(0, std::memcmp(expected->heights, grid->state.heights, sizeof expected->heights)) << row.text;
+    }
 }
 
 TEST(Terrain, UnopenableFileLeavesTheGridFlat)

@@ -40,7 +40,9 @@ bool terrainSurfaceAt(const SimState& s, double x, double y, double& height)
 
 bool overOcean(const SimState& s, double x, double y)
 {
-    return x >= s.Xocmin && x <= s.Xocmax && y >= s.Yocmin && y <= s.Yocmax;
+    // The ocean is drawn between its corners in whichever order they come.
+    const auto between = [](double value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); };
+    return between(x, s.Xocmin, s.Xocmax) && between(y, s.Yocmin, s.Yocmax);
 }
 
 bool compassHeading(const double direction[3], double& degrees)

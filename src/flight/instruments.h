@@ -8,7 +8,8 @@
 // same along y.
 bool terrainSurfaceAt(const SimState& s, double x, double y, double& height);
 
-// Whether (x, y) lies over the ocean rectangle (edges included).
+// Whether (x, y) lies over the ocean rectangle as it is drawn (edges
+// included), also when its corners are given in reverse.
 bool overOcean(const SimState& s, double x, double y);
 
 // Compass heading of a direction in degrees, 0 .. 360: 0 north (+y), 90 east

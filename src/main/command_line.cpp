@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "scenario/input_file.h"
+
 namespace {
 
 bool isGlutOption(const char* argument, bool& takesValue)
@@ -97,6 +99,8 @@ StartRequest parseStartArguments(int& argc, char** argv)
             return {StartAction::Help, "", ""};
         } else if (argument == "--version") {
             return {StartAction::Version, "", ""};
+        } else if (argument == "--check") {
+            request.action = StartAction::Check;
         } else if (!request.folder.empty()) {
             return failure("mais de uma pasta de cenario: \"" + request.folder + "\" e \"" + argument + "\"");
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -119,11 +123,16 @@ std::string shippedExamplesFolder()
     return found.empty() ? "examples" : found;
 }
 
-std::string scenarioAdvice()
+std::string scenarioAdvice(const std::string& folderGiven)
 {
-    return "para voar um cenario, rode o programa na pasta dele ou passe a pasta: flightsim PASTA "
-           "(por exemplo flightsim " +
-           shippedExamplesFolder() + "/island)";
+    char here[4096];
+    const std::string searched = escapedText(getcwd(here, sizeof here) ? here : folderGiven);
+    const std::string example = "flightsim " + shippedExamplesFolder() + "/island";
+    if (!folderGiven.empty())
+        return "procurado na pasta dada, " + searched + "; passe a pasta de um cenario, por exemplo " + example;
+    return "procurado na pasta atual, " + searched +
+           "; para voar um cenario, rode o programa na pasta dele ou passe a pasta: flightsim PASTA (por exemplo " +
+           example + ")";
 }
 
 std::string glutFailure(const std::string& glutMessage)
@@ -144,11 +153,16 @@ void printUsage(FILE* out)
 {
     std::fprintf(out,
                  "uso: flightsim [PASTA] [opcoes do GLUT]\n"
+                 "     flightsim --check [PASTA]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
                  "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de 400 x 300.\n"
                  "\n"
                  "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
+                 "  --check       confere input.txt e o arquivo do terreno sem abrir janela: uma\n"
+                 "                linha por problema, com linha e coluna, e o que o programa faz\n"
+                 "                com ele; status 1 se o programa usaria um valor diferente do\n"
+                 "                escrito, 0 se ha so notas ou nada\n"
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
                  "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"

@@ -4,10 +4,10 @@
 #include <string>
 
 // What the command line asks for. The program's own arguments are an
-// optional scenario folder, -h/--help and --version; GLUT's options
+// optional scenario folder, --check, -h/--help and --version; GLUT's options
 // (-display NAME, -geometry WxH, -iconic, -direct, -indirect, -gldebug,
 // -sync) are left for glutInit.
-enum class StartAction { Fly, Help, Version, Fail };
+enum class StartAction { Fly, Check, Help, Version, Fail };
 
 struct StartRequest {
     StartAction action = StartAction::Fly;
@@ -29,9 +29,10 @@ void printVersion(FILE* out);
 // the build folder; a relative guess if neither exists.
 std::string shippedExamplesFolder();
 
-// What the warning about a missing input.txt adds: how to start the program
-// with a scenario.
-std::string scenarioAdvice();
+// What the warning about a missing input.txt adds, in the folder the program
+// reads from (`folderGiven` when one was given, else the working one): where
+// it looked and how to start the program with a scenario.
+std::string scenarioAdvice(const std::string& folderGiven);
 
 // The one line that replaces GLUT's own message when it cannot go on (above
 // all when no display can be opened): what failed and what to do.

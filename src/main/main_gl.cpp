@@ -9,6 +9,7 @@
 #include "main/callbacks_gl.h"
 #include "main/command_line.h"
 #include "main/program.h"
+#include "main/scenario_check.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 #include "scenario/scenario.h"
@@ -37,14 +38,17 @@ static void stopOnGlutError(const char* format, va_list args)
 int main(int argc, char** argv)
 {
     const StartRequest request = parseStartArguments(argc, argv);
-    if (request.action != StartAction::Fly)
+    if (request.action != StartAction::Fly && request.action != StartAction::Check)
         return answerWithoutWindow(request);
     // The scenario's files are read as if the program had been started there.
     if (!request.folder.empty() && chdir(request.folder.c_str()) != 0)
         return answerWithoutWindow(
             {StartAction::Fail, "", "nao foi possivel entrar na pasta \"" + request.folder + "\""});
-    readScenario(sim, scenarioAdvice().c_str());
-    readTerrain(sim);
+    if (request.action == StartAction::Check)
+        return runScenarioCheck(sim, request.folder, stdout);
+    const ScenarioReading scenario = readScenario(sim, scenarioAdvice(request.folder).c_str());
+    const TerrainReading terrain = readTerrain(sim);
+    warnFindings(checkScenario(sim, scenario, terrain), request.folder);
     // Mesa's software renderer starts a rasterizer thread per CPU unless told
     // otherwise, and for this scene handing the work to other threads costs
     // more than it saves: rasterizing on the program's own thread measured

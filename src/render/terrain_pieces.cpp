@@ -1,7 +1,7 @@
 // What a frame may leave out of the terrain, and why the picture stays the
 // same to the pixel.
 //
-// A frame draws the ocean, then the terrain, with the depth test GL_LESS. A
+// A frame draws the ocean, then the terrain, with a less-than depth test. A
 // pixel shows the nearest of the fragments on its ray through the pixel's
 // centre. A piece may be left out only if, at every pixel where it would
 // have a fragment, something that is still drawn has a fragment nearer by

@@ -1,108 +1,102 @@
 #include "scenario/scenario.h"
 
-#include <cctype>
-
 #include "scenario/input_file.h"
 
 namespace {
 
-// Remembers whether the file already ran short, so that only its first
-// missing value is warned about.
 struct ScenarioInput {
-    FILE* in;
-    const char* fileName;
-    bool warned;
+    TextCursor cursor;
+    ScenarioReading& reading;
     float lastReal;  // every real of the file goes through this one temporary
 };
 
-void warnMissing(ScenarioInput& input, const char* expected)
+FILE* file(ScenarioInput& input) { return input.cursor.in; }
+
+void keep(ScenarioInput& input, ValueRead read, double value)
 {
-    if (input.warned || !input.in)
-        return;
-    input.warned = true;
-    warn("%s: dados ausentes ou invalidos a partir de %s; inteiros ausentes ficam 0, reais "
-         "ausentes recebem o ultimo real lido",
-         input.fileName, expected);
+    read.value = value;
+    keepWord(input.cursor, read);
+    input.reading.reads.push_back(read);
 }
 
-// Reads four integers with the scenario's directive and names the first one
-// that was not delivered.
-void readIntGroup(ScenarioInput& input, int* values[4], const char* const names[4])
+void readInt(ScenarioInput& input, int& target)
 {
-    int delivered = input.in ? std::fscanf(input.in, "%d %d \n %d %d \n", values[0], values[1],
-                                           values[2], values[3])
-                             : EOF;
-    if (delivered < 4)
-        warnMissing(input, names[delivered < 0 ? 0 : delivered]);
+    const ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%d%n", &target, &taken); });
+    keep(input, read, target);
 }
 
+// Four whole numbers that the file gives with one directive: once one fails,
+// formatted input reads none of the others (a sign it took stays taken).
+void readIntGroup(ScenarioInput& input, int* const (&targets)[4])
+{
+    bool failed = false;
+    for (int* target : targets) {
+        if (failed) {
+            keep(input, readValue(input.cursor, [](int&) { return 0; }), *target);
+            continue;
+        }
+        readInt(input, *target);
+        failed = !input.reading.reads.back().delivered;
+    }
+}
+
+// The name takes at most 31 bytes of its word; the rest of a longer word is
+// skipped.
 void readName(ScenarioInput& input, char (&name)[NAME_SIZE])
 {
-    if (!input.in || std::fscanf(input.in, "%31s", name) != 1) {
-        warnMissing(input, "o nome do arquivo do terreno");
-        return;
+    ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%31s%n", name, &taken); });
+    input.reading.nameLength = read.taken;
+    if (read.partial) {
+        const ValueRead rest =
+            readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%*s%n", &taken) == 0 ? 1 : 0; });
+        input.reading.nameLength += rest.taken;
+        read.partial = false;
     }
-    int next = std::fgetc(input.in);
-    if (next != EOF && !std::isspace(next)) {
-        std::fscanf(input.in, "%*s");
-        warn("%s: nome do arquivo do terreno com mais de %d caracteres; usados os %d primeiros (%s)",
-             input.fileName, NAME_SIZE - 1, NAME_SIZE - 1, name);
-    } else if (next != EOF) {
-        std::ungetc(next, input.in);
-    }
-    std::fscanf(input.in, " \n");
+    keep(input, read, 0);
 }
 
 void readCount(ScenarioInput& input, int& naves)
 {
-    if (!input.in || std::fscanf(input.in, "%d \n", &naves) != 1)
-        warnMissing(input, "a quantidade de naves");
-    if (naves > MAX_NAVES) {
-        warn("%s: %d naves declaradas, mas cabem no maximo %d; lidas as %d primeiras",
-             input.fileName, naves, MAX_NAVES, MAX_NAVES);
+    readInt(input, naves);
+    if (naves > MAX_NAVES)
         naves = MAX_NAVES;
-    }
 }
 
-double readReal(ScenarioInput& input, const char* directive, int naveNumber, const char* field)
+double readReal(ScenarioInput& input)
 {
-    if (!input.in || std::fscanf(input.in, directive, &input.lastReal) != 1) {
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "nave %d, %s", naveNumber, field);
-        warnMissing(input, expected);
-    }
+    const ValueRead read =
+        readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%f%n", &input.lastReal, &taken); });
+    keep(input, read, input.lastReal);
     return input.lastReal;
 }
 
-void readNave(ScenarioInput& input, int number, Nave& nave)
+void readNave(ScenarioInput& input, Nave& nave)
 {
-    static const char* const fields[7] = {"posicao x",    "posicao y",    "posicao z",
-                                          "orientacao A", "orientacao B", "orientacao C",
-                                          "velocidade"};
-    double* targets[7] = {&nave.posicao[0],    &nave.posicao[1],    &nave.posicao[2],
-                          &nave.orientacao[0], &nave.orientacao[1], &nave.orientacao[2],
-                          &nave.vel};
-    for (int f = 0; f < 7; ++f)
-        *targets[f] = readReal(input, f < 6 ? "%f" : "%f \n", number, fields[f]);
+    double* targets[NAVE_VALUES] = {&nave.posicao[0],    &nave.posicao[1],    &nave.posicao[2],
+                                    &nave.orientacao[0], &nave.orientacao[1], &nave.orientacao[2],
+                                    &nave.vel};
+    for (double* target : targets)
+        *target = readReal(input);
 }
 
 }  // namespace
 
-void readScenarioFrom(FILE* in, const char* fileName, SimState& s)
+ScenarioReading readScenarioFrom(FILE* in, const char* fileName, SimState& s)
 {
-    ScenarioInput input{in, fileName, false, 0.0f};
-    int* ocean[4] = {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax};
-    static const char* const oceanNames[4] = {"Xocmin", "Xocmax", "Yocmin", "Yocmax"};
-    int* terrain[4] = {&s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax};
-    static const char* const terrainNames[4] = {"Xtemin", "Xtemax", "Ytemin", "Ytemax"};
-    readIntGroup(input, ocean, oceanNames);
-    readIntGroup(input, terrain, terrainNames);
+    ScenarioReading reading;
+    reading.fileName = fileName;
+    reading.opened = in != nullptr;
+    ScenarioInput input{TextCursor(in), reading, 0.0f};
+    readIntGroup(input, {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax});
+    readIntGroup(input, {&s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax});
     readName(input, s.arquivoTerreno);
     readCount(input, s.naves);
     for (int k = 0; k < s.naves; ++k)
-        readNave(input, k + 1, s.fleet[k]);
+        readNave(input, s.fleet[k]);
+    reading.rest = restOfFile(input.cursor);
     for (int k = 0; k < s.naves; ++k)
         setUpFrame(s.fleet[k]);
+    return reading;
 }
 
 void setUpFrame(Nave& nave)
@@ -139,12 +133,23 @@ void printLoadEcho(const SimState& s, FILE* out)
     }
 }
 
-void readScenario(SimState& s, const char* adviceWhenMissing)
+ScenarioReading readScenarioFile(SimState& s)
 {
-    FILE* in = openInputFile(SCENARIO_FILE, "o cenario", adviceWhenMissing);
-    readScenarioFrom(in, SCENARIO_FILE, s);
-    printLoadEcho(s, stdout);
-    std::fflush(stdout);
+    int error;
+    FILE* in = openQuietly(SCENARIO_FILE, error);
+    ScenarioReading reading = readScenarioFrom(in, SCENARIO_FILE, s);
+    reading.openError = error;
     if (in)
         std::fclose(in);
+    return reading;
+}
+
+ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing)
+{
+    ScenarioReading reading = readScenarioFile(s);
+    if (!reading.opened)
+        warnUnopened(SCENARIO_FILE, "o cenario", reading.openError, adviceWhenMissing);
+    printLoadEcho(s, stdout);
+    std::fflush(stdout);
+    return reading;
 }

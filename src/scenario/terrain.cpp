@@ -2,39 +2,52 @@
 
 #include "scenario/input_file.h"
 
-static void warnIfBeyondGrid(const SimState& s)
+namespace {
+
+// A read the checker may have something to say about; a long number is kept
+// for it to compare with the int delivered.
+bool notable(const ValueRead& read)
 {
-    const long long rows = declaredSamplesX(s), columns = declaredSamplesY(s);
-    if (rows > GRID_SIZE || columns > GRID_SIZE)
-        warn("terreno de %lld x %lld amostras excede a grade de %d x %d; usadas as primeiras %d x %d",
-             rows, columns, GRID_SIZE, GRID_SIZE, keptSamplesX(s), keptSamplesY(s));
+    return !read.delivered || read.partial || read.taken >= LONGEST_SURE_INT;
 }
 
-void readTerrainFrom(FILE* in, const char* fileName, SimState& s)
+}  // namespace
+
+TerrainReading readTerrainFrom(FILE* in, const char* fileName, SimState& s)
 {
-    warnIfBeyondGrid(s);
+    TerrainReading reading;
+    reading.fileName = fileName;
+    reading.opened = in != nullptr;
     const long long rows = declaredSamplesX(s), columns = declaredSamplesY(s);
     if (!in || rows <= 0 || columns <= 0)
-        return;
+        return reading;
+    TextCursor cursor(in);
     for (long long i = 0; i < rows; ++i) {
         for (long long j = 0; j < columns; ++j) {
-            int discarded;
+            int discarded = 0;
             int* target = (i < GRID_SIZE && j < GRID_SIZE) ? &s.heights[i][j] : &discarded;
-            if (std::fscanf(in, "%d ", target) != 1) {
-                warn("%s: alturas ausentes ou invalidas a partir da linha %lld, valor %lld, de %lld x "
-                     "%lld; as alturas restantes ficam 0",
-                     fileName, i + 1, j + 1, rows, columns);
-                return;
+            ValueRead read = readValue(cursor, [&](int& taken) { return std::fscanf(in, "%d%n", target, &taken); });
+            read.value = *target;
+            if (notable(read)) {
+                keepWord(cursor, read);
+                reading.notable.push_back({i, j, read});
             }
+            if (!read.delivered)
+                return reading;
+            ++reading.delivered;
         }
-        std::fscanf(in, "\n");
     }
+    reading.rest = restOfFile(cursor);
+    return reading;
 }
 
-void readTerrain(SimState& s)
+TerrainReading readTerrain(SimState& s)
 {
-    FILE* in = openInputFile(s.arquivoTerreno, "o arquivo do terreno");
-    readTerrainFrom(in, s.arquivoTerreno, s);
+    int error;
+    FILE* in = openQuietly(s.arquivoTerreno, error);
+    TerrainReading reading = readTerrainFrom(in, s.arquivoTerreno, s);
+    reading.openError = error;
     if (in)
         std::fclose(in);
+    return reading;
 }

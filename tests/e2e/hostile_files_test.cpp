@@ -27,25 +27,29 @@ std::vector<HostileCase> hostileCases()
     std::string extremeHeights;
     for (int k = 0; k < 47 * 3; ++k)
         extremeHeights += k % 2 ? "2147483647 " : "-2147483648 ";
+    // The warnings are the checker's findings, at most three and then how
+    // many more; a terrain file whose name was never read is not warned about.
     return {
-        {"empty scenario", {{"input.txt", ""}}, {"a partir de Xocmin", "\"\": arquivo nao encontrado"}},
+        {"empty scenario", {{"input.txt", ""}}, {"aviso: input.txt:1:1: Xocmin: ausente, o arquivo acaba aqui"}},
         {"no scenario",
          {},
-         {"\"input.txt\": arquivo nao encontrado; lido como arquivo vazio; para voar um cenario, rode o "
-          "programa na pasta dele ou passe a pasta: flightsim PASTA (por exemplo flightsim /",
-          "\"\": arquivo nao encontrado"}},
-        {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e um diretorio", "\"\": arquivo"}},
+         {"\"input.txt\": arquivo nao encontrado; lido como arquivo vazio; procurado na pasta atual, /tmp/"}},
+        {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e um diretorio"}},
         {"binary bytes",
          {{"input.txt", std::string("\x7f" "ELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81", 17)}},
-         {"a partir de Xocmin", "nao foi possivel abrir o arquivo do terreno"}},
+         {"aviso: input.txt:1:1: Xocmin: \"\\x7fELF\\x02\\x01\\x00\\x00\" onde se espera um numero inteiro"}},
         {"numbers beyond int",
          {{"input.txt", "99999999999 -99999999999 1 2\n0 2 0 2\nt.txt\n1\n0 0 50 90 0 0 1\n"}, {"t.txt", heights}},
-         {}},
+         {"input.txt:1:1: Xocmin: 99999999999 nao cabe num inteiro", "input.txt:1:13: Xocmax: -99999999999",
+          "input.txt:1:1: Xocmin e Xocmax: invertidos"}},
         {"nan and infinite reals",
          {{"input.txt", header("0 2 0 2", "t.txt", "2") + "nan inf -inf 90 0 0 1e39\n0 0 50 nan 0 0 1\n"},
           {"t.txt", heights}},
-         {}},
-        {"negative count", {{"input.txt", header("0 2 0 2", "t.txt", "-7")}, {"t.txt", heights}}, {}},
+         {"nave 1, posicao x: nan", "nave 1, posicao y: inf", "nave 1, posicao z: -inf",
+          "aviso: e mais 2; veja todos com flightsim --check\n"}},
+        {"negative count",
+         {{"input.txt", header("0 2 0 2", "t.txt", "-7")}, {"t.txt", heights}},
+         {"quantidade de naves: -7 naves anunciadas"}},
         {"huge count",
          {{"input.txt", header("0 2 0 2", "t.txt", "2147483647") + "1 2 3 90 0 0 4\n"}, {"t.txt", heights}},
          {"2147483647 naves", "nave 2, posicao x"}},
@@ -53,7 +57,7 @@ std::vector<HostileCase> hostileCases()
          {{"input.txt", header("-2000000000 2000000000 -2147483648 2147483647", "t.txt", "1") +
                             "0 0 50 90 0 0 1\n"},
           {"t.txt", heights}},
-         {"4000000000 x 4294967295", "linha 1, valor 5"}},
+         {"4000000000 x 4294967295", "t.txt:3:1: alturas: o arquivo acaba depois de 4 das"}},
         {"extreme heights and coordinates",
          {{"input.txt", header("2147483600 2147483647 -2147483648 -2147483645", "t.txt", "1") +
                             "0 0 50 90 0 0 1\n"},
@@ -62,8 +66,12 @@ std::vector<HostileCase> hostileCases()
         {"over-long name",
          {{"input.txt", header("0 2 0 2", std::string(40, 'n'), "1") + "0 0 50 90 0 0 1\n"}},
          {"mais de 31 caracteres", "arquivo nao encontrado"}},
-        {"terrain is a folder", {{"input.txt", header("0 2 0 2", "sub", "0")}, {"sub/", ""}}, {"e um diretorio"}},
-        {"terrain is /dev/null", {{"input.txt", header("0 3 0 3", "/dev/null", "0")}}, {"linha 1, valor 1"}},
+        {"terrain is a folder",
+         {{"input.txt", header("0 2 0 2", "sub", "0")}, {"sub/", ""}},
+         {"\"sub\": e um diretorio", "quantidade de naves: 0"}},
+        {"terrain is /dev/null",
+         {{"input.txt", header("0 3 0 3", "/dev/null", "0")}},
+         {"quantidade de naves: 0", "/dev/null:1:1: alturas: o arquivo acaba depois de 0 das 3 x 3"}},
         {"complete files", {{"input.txt", plain}, {"t.txt", heights}}, {}},
     };
 }
@@ -82,6 +90,10 @@ TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
                   program.standardOutput());
 
         const std::string warnings = program.standardError();
+        // Bytes of a binary file are shown escaped.
+        EXPECT_TRUE(std::all_of(warnings.begin(), warnings.end(),
+                                [](unsigned char c) { return c == '\n' || (c >= 0x20 && c < 0x7f); }))
+            << warnings;
         EXPECT_EQ(c.expectedWarnings.size(), size_t(std::count(warnings.begin(), warnings.end(), '\n')))
             << warnings;
         size_t from = 0;

@@ -1,11 +1,12 @@
 // The scenario reader on arbitrary bytes, fed through a FILE* as the program
-// feeds it; then the echo and everything the program derives from the
-// scenario before the window opens.
+// feeds it; then the echo, the checker's findings and everything the program
+// derives from the scenario before the window opens.
 #include <cstdint>
 #include <cstdio>
 
 #include "flight/camera.h"
 #include "flight/step.h"
+#include "scenario/check.h"
 #include "scenario/scenario.h"
 
 static SimState state;
@@ -16,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (!in)
         return 0;
-    readScenarioFrom(in, "input.txt", state);
+    const ScenarioReading reading = readScenarioFrom(in, "input.txt", state);
     std::fclose(in);
     static FILE* sink = std::fopen("/dev/null", "w");
     printLoadEcho(state, sink);
+    TerrainReading terrain;
+    terrain.opened = true;
+    for (const Finding& finding : checkScenario(state, reading, terrain))
+        std::fputs(findingLine(finding).c_str(), sink);
     computeCameraView(state);
     stepNave(state, state.naveCorrente);
     return 0;

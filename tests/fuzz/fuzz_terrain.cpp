@@ -1,11 +1,13 @@
 // The terrain reader on arbitrary bytes: the first 16 give the four extents
 // (any int), the rest is the height file, fed through a FILE* as the program
-// feeds it; then every cell the terrain list would draw.
+// feeds it; then the checker's findings and every cell the terrain list would
+// draw.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "render/geometry.h"
+#include "scenario/check.h"
 #include "scenario/terrain.h"
 
 static SimState state;
@@ -22,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* in = fmemopen(const_cast<uint8_t*>(data + 16), size - 16, "r");
     if (!in)
         return 0;
-    readTerrainFrom(in, "terreno.txt", state);
+    const TerrainReading reading = readTerrainFrom(in, "terreno.txt", state);
     std::fclose(in);
+    static FILE* report = std::fopen("/dev/null", "w");
+    for (const Finding& finding : checkTerrainHeights(state, reading))
+        std::fputs(findingLine(finding).c_str(), report);
     volatile float sink = 0;
     for (int i = 0; i < terrainCellsX(state); ++i)
         for (int j = 0; j < terrainCellsY(state); ++j)

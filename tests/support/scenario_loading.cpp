@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario/check.h"
 #include "scenario/scenario.h"
 #include "support/text_files.h"
 
@@ -10,8 +11,12 @@ std::unique_ptr<LoadedScenario> loadScenario(const std::string* text)
     auto loaded = std::make_unique<LoadedScenario>();
     FILE* in = text ? fileWithText(*text) : nullptr;
     testing::internal::CaptureStderr();
-    readScenarioFrom(in, "input.txt", loaded->state);
+    const ScenarioReading reading = readScenarioFrom(in, "input.txt", loaded->state);
     loaded->warnings = testing::internal::GetCapturedStderr();
+    TerrainReading terrainAsDeclared;
+    terrainAsDeclared.opened = true;
+    for (const Finding& finding : checkScenario(loaded->state, reading, terrainAsDeclared))
+        loaded->warnings += findingLine(finding) + "\n";
     if (in)
         std::fclose(in);
     OutputCapture out;

@@ -5,8 +5,9 @@
 
 #include "scenario/state.h"
 
-// A scenario as the reader leaves it, with the echo it prints and what it
-// warns about.
+// A scenario as the reader leaves it, with the echo it prints and what a start
+// warns about it: whatever the reader printed (nothing) and the checker's
+// findings, one line each, for a terrain file that holds what it declares.
 struct LoadedScenario {
     SimState state{};
     std::string echo;

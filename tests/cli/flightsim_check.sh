@@ -1,0 +1,61 @@
+#!/bin/sh
+# flightsim --check as a user runs it: with no X server, on the examples, on a
+# scenario with one typo (in a folder given and in the working one), on notes
+# only, on a folder without input.txt and on a folder that does not exist.
+set -u
+program=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+unset DISPLAY
+
+# expect WHAT EXPECTED_STATUS ACTUAL_STATUS [CONDITION...]
+expect() {
+  what=$1 expected=$2 actual=$3
+  shift 3
+  if [ "$actual" != "$expected" ] || ! "$@"; then
+    echo "FALHOU: $what (status $actual, esperado $expected)"
+    sed 's/^/  saida: /' "$work/out" "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+run() { "$program" "$@" >"$work/out" 2>"$work/err"; }
+same() { printf '%s\n' "$2" | cmp -s - "$1"; }
+contains() { grep -q -- "$2" "$1"; }
+empty() { [ ! -s "$1" ]; }
+all() { for check in "$@"; do eval "$check" || return 1; done; }
+
+for example in island valley; do
+  run --check "$examples/$example"
+  expect "exemplo $example" 0 $? all 'same "$work/out" "resumo: 0 erros, 0 notas"' 'empty "$work/err"'
+done
+
+mkdir "$work/typo"
+printf -- '-400 500\n-400 abc\n0 100\n0 100\nterreno.txt\n2\n50 -220 75 90 0 0 0.25\n35 -60 60 90 0 -10 0.2\n' \
+  >"$work/typo/input.txt"
+typo_report='input.txt:2:6: Yocmax: "abc" onde se espera um numero inteiro; Yocmax a Ytemax ficam 0, nome do arquivo do terreno recebe "abc" (2:6), quantidade de naves recebe 0 (3:1); o resto do arquivo, de 3:3 em diante, nao e lido
+resumo: 1 erro, 0 notas'
+run --check "$work/typo"
+expect "erro de digitacao, pasta dada" 1 $? all 'same "$work/out" "$typo_report"' 'empty "$work/err"'
+(cd "$work/typo" && "$program" --check >"$work/out" 2>"$work/err")
+expect "erro de digitacao, pasta atual" 1 $? all 'same "$work/out" "$typo_report"' 'empty "$work/err"'
+
+mkdir "$work/notes"
+printf -- '-400 500\n-400 500\n0 0\n0 0\nnada.txt\n0\n' >"$work/notes/input.txt"
+run --check "$work/notes"
+expect "so notas" 0 $? all 'contains "$work/out" "^resumo: 0 erros, 3 notas$"' 'empty "$work/err"'
+
+mkdir "$work/none"
+run --check "$work/none"
+expect "sem input.txt" 1 $? all \
+  'same "$work/out" "input.txt: nao foi possivel abrir em $work/none: arquivo nao encontrado; o programa le um cenario vazio, sem naves
+resumo: 1 erro, 0 notas"' 'empty "$work/err"'
+
+run --check "$work/nao-existe"
+expect "pasta inexistente" 2 $? all 'contains "$work/err" "^erro: a pasta do cenario"' 'empty "$work/out"'
+
+run --help
+expect "--help" 0 $? all 'contains "$work/out" "flightsim --check \[PASTA\]"' 'contains "$work/out" "^  --check "'
+
+[ "$failures" -eq 0 ]
