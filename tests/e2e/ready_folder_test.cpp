@@ -64,6 +64,10 @@ TEST(ReadyFolder, PngHeightmapConvertedWithScenarioFliesAtOnce)
     const std::string folder = scratch.path + "/voo";
     ASSERT_EQ(0, exitStatus(std::string(PGM2TERRAIN_PATH) + " " + TOOL_FIXTURE_DIR + "/hill.png --scenario " +
                             folder));
+    // The checker finds nothing to say about the folder.
+    EXPECT_EQ("resumo: 0 erros, 0 notas\nstatus 0",
+              commandOutput("env -u DISPLAY '" + std::string(FLIGHTSIM_PATH) + "' --check " + folder +
+                            " 2>&1; echo \"status $?\""));
 
     ProgramSession program({}, StartArguments({folder}));
     ASSERT_TRUE(program.waitForWindow());
