@@ -3,28 +3,13 @@
 # scenario with one typo (in a folder given and in the working one), on notes
 # only, on a folder without input.txt and on a folder that does not exist.
 set -u
+. "$(dirname "$0")/../support/expect.sh"
 program=$1
 examples=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 unset DISPLAY
 
-# expect WHAT EXPECTED_STATUS ACTUAL_STATUS [CONDITION...]
-expect() {
-  what=$1 expected=$2 actual=$3
-  shift 3
-  if [ "$actual" != "$expected" ] || ! "$@"; then
-    echo "FALHOU: $what (status $actual, esperado $expected)"
-    sed 's/^/  saida: /' "$work/out" "$work/err"
-    failures=$((failures + 1))
-  fi
-}
 run() { "$program" "$@" >"$work/out" 2>"$work/err"; }
 same() { printf '%s\n' "$2" | cmp -s - "$1"; }
-contains() { grep -q -- "$2" "$1"; }
-empty() { [ ! -s "$1" ]; }
-all() { for check in "$@"; do eval "$check" || return 1; done; }
 
 for example in island valley; do
   run --check "$examples/$example"

@@ -4,29 +4,14 @@
 # wrong use named in one line, heights that do not fit, an output that cannot
 # be created, a large image refused or reduced, and a scenario folder.
 set -u
+. "$(dirname "$0")/../support/expect.sh"
 converter=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
-# expect WHAT EXPECTED_STATUS ACTUAL_STATUS [CONDITION...]
-expect() {
-  what=$1 expected=$2 actual=$3
-  shift 3
-  if [ "$actual" != "$expected" ] || ! "$@"; then
-    echo "FALHOU: $what (status $actual, esperado $expected)"
-    sed 's/^/  saida: /' "$work/out" "$work/err"
-    failures=$((failures + 1))
-  fi
-}
 run() { "$converter" "$@" >"$work/out" 2>"$work/err"; }
 starts_with() { head -1 "$1" | grep -q "^$2"; }
 is_line() { [ "$(cat "$1")" = "$2" ] && [ "$(wc -l <"$1")" -eq 1 ]; }
-contains() { grep -q -- "$2" "$1"; }
-empty() { [ ! -s "$1" ]; }
 missing() { [ ! -e "$1" ]; }
-all() { for check in "$@"; do eval "$check" || return 1; done; }
 
 run "$fixtures/small.pgm" "$work/terreno.txt"
 expect "padroes" 0 $? cmp -s "$fixtures/small_expected.txt" "$work/terreno.txt"
