@@ -83,19 +83,6 @@ std::string incompleteData(long long read, const Heightmap& map, const char* uni
            std::to_string(map.sourceWidth) + " x " + std::to_string(map.sourceHeight) + ")";
 }
 
-std::string readHeightmap(FILE* in, const SizeLimit& limit, Heightmap& map)
-{
-    const int first = std::fgetc(in);
-    if (first == EOF)
-        return "arquivo vazio";
-    std::ungetc(first, in);
-    if (first == 'P')
-        return readPgm(in, limit, map);
-    if (first == 0x89)
-        return readPng(in, limit, map);
-    return readEsriGrid(in, limit, map);
-}
-
 std::string terrainHeights(const Heightmap& map, double scale, double offset, TerrainHeights& terrain)
 {
     terrain.xCount = map.width;
