@@ -7,20 +7,36 @@
 
 #include "controls/controls.h"
 #include "main/program.h"
-#include "main/tick.h"
+#include "main/run_control.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
 static_assert(BUTTON_LEFT == GLUT_LEFT_BUTTON && BUTTON_MIDDLE == GLUT_MIDDLE_BUTTON &&
               BUTTON_RIGHT == GLUT_RIGHT_BUTTON && BUTTON_DOWN == GLUT_DOWN && BUTTON_UP == GLUT_UP);
 
+SimState sim;
+
+namespace {
+
+// The view the next frame is drawn from.
+CameraView nextView;
+
+}  // namespace
+
+void setNextView(const CameraView& view) { nextView = view; }
+
 void display()
 {
-    drawFrame(sim);
+    drawScene(sim, nextView);
+    nextView = advanceFrame(sim);
     glutSwapBuffers();
 }
 
-void reshape(int width, int height) { resizeView(sim, width, height); }
+void reshape(int width, int height)
+{
+    keepWindowSize(sim, width, height);
+    resizeView(width, height);
+}
 
 void keyboard(unsigned char key, int, int)
 {

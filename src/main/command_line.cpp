@@ -9,6 +9,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/controls.h"
+#include "main/program.h"
+
 namespace {
 
 bool isGlutOption(const char* argument, bool& takesValue)
@@ -115,16 +118,16 @@ void printUsage(FILE* out)
                  "uso: flightsim [PASTA] [opcoes do GLUT]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
-                 "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de 400 x 300.\n"
+                 "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de %d x %d.\n"
                  "\n"
                  "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
                  "  -display X, -geometry LxA, ...   opcoes do GLUT\n"
                  "\n"
-                 "Teclas: a / d   velocidade +5 / -5 m por passo    s   para\n"
-                 "        c / z   rolagem +2 / -2 graus por passo   x   rolagem 0\n"
-                 "        v       proxima nave                      b   camera: cabine, 50 m, 100 m\n"
+                 "Teclas: a / d   velocidade +%g / -%g m por passo    s   para\n"
+                 "        c / z   rolagem +%g / -%g graus por passo   x   rolagem 0\n"
+                 "        v       proxima nave                      b   camera: cabine, %d m, %d m\n"
                  "        h       painel de instrumentos            q   sai\n"
                  "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
                  "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
@@ -133,5 +136,6 @@ void printUsage(FILE* out)
                  "\n"
                  "Exemplos: %s (island, valley)\n"
                  "Manual: man flightsim\n",
-                 shippedExamplesFolder().c_str());
+                 WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
+                 2 * CAMERA_STEP, shippedExamplesFolder().c_str());
 }

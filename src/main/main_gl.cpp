@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/controls.h"
 #include "main/callbacks_gl.h"
 #include "main/command_line.h"
 #include "main/program.h"
@@ -45,7 +46,10 @@ int main(int argc, char** argv)
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     glutInitWindowPosition(WINDOW_X, WINDOW_Y);
     glutCreateWindow(WINDOW_TITLE);
-    initView(sim);
+    keepWindowSize(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    initView(WINDOW_WIDTH, WINDOW_HEIGHT);
+    // The first frame shows the cockpit of aircraft 0 at its loaded position.
+    setNextView(computeCamera(sim));
     buildSceneLists(sim);
     registerCallbacks();
     glutMainLoop();

@@ -24,10 +24,6 @@ struct TerrainCell {
 // take the nearest band.
 int heightBand(int height);
 
-// Cells along x and y: one fewer than the kept samples, none for fewer than 2.
-int terrainCellsX(const SimState& s);
-int terrainCellsY(const SimState& s);
-
 TerrainCell terrainCell(const SimState& s, int i, int j);
 
 // The red triangle of an aircraft: tip at its position, base 5 m behind,

@@ -5,7 +5,7 @@
 
 #include "flight/instruments.h"
 #include "render/geometry.h"
-#include "render/projection.h"
+#include "flight/projection.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "flight/camera.h"
 #include "scenario/state.h"
 
-// Fixed lighting and depth state and the first view; once, after the window
-// exists.
-void initView(SimState& s);
+// Fixed lighting and depth state and the viewport of a window of the given
+// size; once, after the window exists.
+void initView(int width, int height);
 
-// Loads the camera of the current aircraft onto the model-view matrix.
-void computeCamera(SimState& s);
+// A new window size: the viewport follows it; the projection keeps its fixed
+// aspect.
+void resizeView(int width, int height);
 
-// A new window size: kept for the pointer, and the viewport follows it; the
-// projection keeps its fixed aspect.
-void resizeView(SimState& s, int width, int height);
+// Loads `view` onto the model-view matrix.
+void loadView(const CameraView& view);
 
-// One frame: light, clear, the three lists and the overlay when it is shown,
-// then one step and the view the next frame uses. The display callback runs
-// it and swaps the buffers.
-void drawFrame(SimState& s);
+// The picture of one frame as seen from `view`: light, clear, the three lists
+// and the overlay when it is shown. The display callback swaps the buffers.
+void drawScene(const SimState& s, const CameraView& view);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(in);
     static FILE* sink = std::fopen("/dev/null", "w");
     printLoadEcho(state, sink);
-    computeCameraView(state);
+    placeCamera(state);
     stepNave(state, state.naveCorrente);
     return 0;
 }

@@ -18,12 +18,13 @@ using Pixel = std::array<int, 3>;
 std::vector<Pixel> readFrame();
 Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y);
 
-// Puts `state` in the program's one state and sets up the view, the scene
-// lists and the projection as the program does at start-up.
+// Puts `state` in the program's one state and sets up the view, the first
+// frame's camera, the scene lists and the projection as the program does at
+// start-up.
 void startScene(const SimState& state);
 
 // Draws one frame as the program does, from the view of the current aircraft
-// as it is now, and reads it back.
+// as it is now (and so steps it), and reads the picture back.
 std::vector<Pixel> drawFromCurrentView();
 
 // The materials of the colour table, written out here rather than read from

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
@@ -116,9 +117,7 @@ TEST(TerrainList, CellsAreTwoTrianglesEach)
         SimState s{};
         s.Xtemin = row[1], s.Xtemax = row[2], s.Ytemin = row[3], s.Ytemax = row[4];
         startScene(s);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        computeCamera(sim);
+        loadView(computeCamera(sim));
         EXPECT_EQ(row[0], polygonsDrawnByTheTerrain()) << row[1] << ".." << row[2] << " x " << row[3] << ".." << row[4];
     }
 }
@@ -220,10 +219,10 @@ std::vector<std::vector<Pixel>> everyViewOfTheExample()
         for (int c = 0; c < 3; ++c)
             nave.posicao[c] = view.eye[c], nave.direcao[c] = view.direction[c], nave.up[c] = view.up[c];
         nave.vel = 0, nave.roll = nave.pitch = nave.yaw = 0;
-        resizeView(sim, view.width, view.height);
+        reshape(view.width, view.height);
         frames.push_back(drawFromCurrentView());
     }
-    resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
     sim = start;
     for (int k = 0; k < sim.naves; ++k)
         for (int distance : {0, 50, 100}) {
