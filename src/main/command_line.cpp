@@ -58,11 +58,24 @@ std::string programFolder()
     return slash ? std::string(path, slash) : "";
 }
 
+// What is wrong with the tape options together, or "".
+std::string tapeProblem(const StartRequest& request, bool noWindow)
+{
+    if (!request.recordTape.empty() && !request.replayTape.empty())
+        return "--record e --replay nao se usam juntos";
+    if ((noWindow || request.verify) && request.replayTape.empty())
+        return "--no-window e --verify valem so com --replay FITA";
+    if (!request.replayTape.empty() && !noWindow && !request.verify)
+        return "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)";
+    return "";
+}
+
 }  // namespace
 
 StartRequest parseStartArguments(int& argc, char** argv)
 {
     StartRequest request;
+    bool noWindow = false;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
@@ -75,6 +88,12 @@ StartRequest parseStartArguments(int& argc, char** argv)
             return {StartAction::Help, "", ""};
         } else if (argument == "--version") {
             return {StartAction::Version, "", ""};
+        } else if (argument == "--record" || argument == "--replay") {
+            if (k + 1 >= argc)
+                return failure(argument + " precisa do nome da fita");
+            (argument == "--record" ? request.recordTape : request.replayTape) = argv[++k];
+        } else if (argument == "--force" || argument == "--verify" || argument == "--no-window") {
+            (argument == "--force" ? request.force : argument == "--verify" ? request.verify : noWindow) = true;
         } else if (!request.folder.empty()) {
             return failure("mais de uma pasta de cenario: \"" + request.folder + "\" e \"" + argument + "\"");
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -86,6 +105,11 @@ StartRequest parseStartArguments(int& argc, char** argv)
             request.folder = argument;
         }
     }
+    const std::string problem = tapeProblem(request, noWindow);
+    if (!problem.empty())
+        return failure(problem);
+    if (!request.replayTape.empty())
+        request.action = StartAction::Replay;
     argc = kept;
     argv[argc] = nullptr;
     return request;
@@ -123,6 +147,9 @@ void printUsage(FILE* out)
                  "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
+                 "  --record FITA                grava o voo na FITA (--force substitui a que existir)\n"
+                 "  --replay FITA --no-window    reproduz a FITA sem janela e mostra o que o voo mostrou\n"
+                 "  --replay FITA --verify       confere a FITA: diz reproduz, ou onde o voo difere\n"
                  "  -display X, -geometry LxA, ...   opcoes do GLUT\n"
                  "\n"
                  "Teclas: a / d   velocidade +%g / -%g m por passo    s   para\n"

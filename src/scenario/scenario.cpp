@@ -139,12 +139,12 @@ void printLoadEcho(const SimState& s, FILE* out)
     }
 }
 
-void readScenario(SimState& s, const char* adviceWhenMissing)
+void readScenario(SimState& s, const char* adviceWhenMissing, FILE* echo)
 {
     FILE* in = openInputFile(SCENARIO_FILE, "o cenario", adviceWhenMissing);
     readScenarioFrom(in, SCENARIO_FILE, s);
-    printLoadEcho(s, stdout);
-    std::fflush(stdout);
+    printLoadEcho(s, echo);
+    std::fflush(echo);
     if (in)
         std::fclose(in);
 }

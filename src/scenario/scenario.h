@@ -20,6 +20,6 @@ void setUpFrame(Nave& nave);
 void printLoadEcho(const SimState& s, FILE* out);
 
 // Start-up: reads input.txt from the working directory, sets up every
-// aircraft and prints the echo to standard output. When the file cannot be
-// opened, its warning ends with `adviceWhenMissing`.
-void readScenario(SimState& s, const char* adviceWhenMissing = nullptr);
+// aircraft and prints the echo to `echo`. When the file cannot be opened, its
+// warning ends with `adviceWhenMissing`.
+void readScenario(SimState& s, const char* adviceWhenMissing = nullptr, FILE* echo = stdout);
