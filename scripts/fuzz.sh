@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the two file readers with clang (libFuzzer,
+# Builds the fuzz targets of the two file readers and the tape reader with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and runs each for SECONDS
 # (default 30) from the seed corpus in tests/fuzz/corpus. Fails on a finding.
 set -euo pipefail
@@ -10,9 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 build_targets "$build" -DFLIGHTSIM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -- fuzz_scenario fuzz_terrain 2>&1 | sed '/^-- /d'
+  -- fuzz_scenario fuzz_terrain fuzz_tape 2>&1 | sed '/^-- /d'
 
-for target in scenario terrain; do
+for target in scenario terrain tape; do
   echo "== fuzz $target (${seconds}s)"
   corpus=$work/$target
   mkdir -p "$corpus"
