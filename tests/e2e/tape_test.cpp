@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "e2e/program_session.h"
+#include "e2e/x_window.h"
 
 namespace {
 
@@ -151,6 +152,13 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
     EXPECT_EQ("reproduz\n", verified.out);
     EXPECT_EQ("", verified.err);
 
+    // A relative tape is found from where the program starts, not in the
+    // scenario folder it moves into.
+    const Outcome fromHere = run({"--replay", "voo.fita", "--verify", "cenario"},
+                                 {{"voo.fita", text}, {"cenario/", ""}, {"cenario/input.txt", twoNaves},
+                                  {"cenario/terra.txt", terrain}});
+    EXPECT_EQ("reproduz\n", fromHere.out) << fromHere.err;
+
     // The first d becomes an a: the aircraft part from the checkpoint before it.
     const int changed = lineOf(text, "tecla 100");
     ASSERT_GT(changed, 0);
@@ -190,6 +198,26 @@ TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
                                             "\" termina sem a linha fim \\(a gravacao foi interrompida\\): "
                                             "reproduzida ate a linha [0-9]+\n")))
         << replayed.err;
+    const Outcome verified = run({"--replay", tape, "--verify"});
+    EXPECT_EQ(0, verified.status);
+    EXPECT_EQ("reproduz\n", verified.out);
+}
+
+TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
+{
+    TapeFolder tapes;
+    const std::string tape = tapes.path("fechada.fita");
+    {
+        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ASSERT_TRUE(program.waitForWindow());
+        program.key("a");
+        ASSERT_TRUE(closeWindow(program.windowId()));
+        EXPECT_EQ(0, program.waitForExit(5));
+    }
+    const std::string text = readText(tape);
+    const size_t end = text.rfind("\nfim ");
+    ASSERT_NE(std::string::npos, end) << text;
+    EXPECT_EQ(text.size(), text.find('\n', end + 1) + 1) << "the end line is the last";
     const Outcome verified = run({"--replay", tape, "--verify"});
     EXPECT_EQ(0, verified.status);
     EXPECT_EQ("reproduz\n", verified.out);

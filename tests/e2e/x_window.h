@@ -11,3 +11,6 @@ RgbImage captureWindow(const std::string& windowId);
 // Sends a press and a release of a mouse button to the window, as
 // `xdotool click --window` does, without starting a process for it.
 bool clickWindow(const std::string& windowId, unsigned int button);
+
+// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+bool closeWindow(const std::string& windowId);
