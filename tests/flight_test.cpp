@@ -254,6 +254,26 @@ TEST(Camera, CockpitAndChaseInLevelFlightNorth)
     }
 }
 
+TEST(Camera, PlacingTheCameraLeavesTheStateAlone)
+{
+    auto s = levelNorth(0, 0, 0);
+    s->cameraCorrente = 50;
+    s->eyeOffset[0] = 7, s->centerOffset[2] = -7;
+    const CameraPlacement placement = placeCamera(*s);
+    const float chaseEye[3] = {0, -50, 50}, chaseCenter[3] = {0, -25, 25};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(chaseEye[c], placement.eyeOffset[c]);
+        EXPECT_EQ(chaseCenter[c], placement.centerOffset[c]);
+    }
+    EXPECT_EQ(7.0f, s->eyeOffset[0]);
+    EXPECT_EQ(-7.0f, s->centerOffset[2]);
+    // Without aircraft the offsets stay as they were, and storing them keeps them.
+    s->naves = 0;
+    computeCamera(*s);
+    EXPECT_EQ(7.0f, s->eyeOffset[0]);
+    EXPECT_EQ(-7.0f, s->centerOffset[2]);
+}
+
 TEST(Camera, OffsetsAreSinglePrecision)
 {
     auto s = levelNorth(0, 0, 0);
