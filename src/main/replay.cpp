@@ -18,7 +18,6 @@ namespace {
 struct Replay {
     SimState* s;
     Console console;
-    long long frames = 0;
     long long checkedFrames = 0;  // at the last checkpoint that matched
     ReplayFinding finding;
     bool quit = false;
@@ -42,10 +41,8 @@ void tickAndFrame(Replay& replay, bool tick, bool frame)
 {
     if (tick)
         runTick(*replay.s, replay.console.file);
-    if (frame) {
+    if (frame)
         advanceFrame(*replay.s);
-        ++replay.frames;
-    }
 }
 
 // One line of the tape, handed to the core as its callback would.
