@@ -19,21 +19,23 @@ struct Replay {
     SimState* s;
     Console console;
     long long checkedFrames = 0;  // at the last checkpoint that matched
+    int checkedLine = 5;          // its line; at first the header's last
     ReplayFinding finding;
     bool quit = false;
 };
 
-void compare(Replay& replay, const Checkpoint& recorded)
+void compare(Replay& replay, const Checkpoint& recorded, int line)
 {
     const bool console = consoleDigest(replay.console) == recorded.console;
     const bool naves = navesDigest(*replay.s) == recorded.naves;
     if (console && naves) {
         replay.checkedFrames = recorded.frames;
+        replay.checkedLine = line;
         return;
     }
     if (!replay.finding.reproduces)
         return;
-    replay.finding = {false, replay.checkedFrames, recorded.frames,
+    replay.finding = {false, replay.checkedFrames, recorded.frames, replay.checkedLine, line,
                       !console && !naves ? "o console e as naves" : !console ? "o console" : "as naves"};
 }
 
@@ -61,7 +63,7 @@ void play(Replay& replay, const TapeEvent& event)
     case TapeEventKind::Button: applyMouseButton(s, v[0], v[1], replay.console.file); break;
     case TapeEventKind::Pointer: applyPointer(s, v[0], v[1]); break;
     case TapeEventKind::Window: keepWindowSize(s, v[0], v[1]); break;
-    case TapeEventKind::Checkpoint: compare(replay, event.checkpoint); break;
+    case TapeEventKind::Checkpoint: compare(replay, event.checkpoint, event.line); break;
     }
 }
 
@@ -91,7 +93,7 @@ ReplayFinding replayTape(const Tape& tape, SimState& s, FILE* out, bool stopAtDi
             break;
     }
     if (tape.ended && replay.finding.reproduces)
-        compare(replay, tape.end);
+        compare(replay, tape.end, tape.lastLine);
     std::fclose(replay.console.file);
     return replay.finding;
 }
@@ -132,8 +134,8 @@ void reportFinding(const ReplayFinding& finding, FILE* out)
     if (finding.reproduces)
         std::fputs("reproduz\n", out);
     else
-        std::fprintf(out, "difere nos quadros %lld a %lld: %s\n", finding.fromFrame, finding.toFrame,
-                     finding.what.c_str());
+        std::fprintf(out, "difere nos quadros %lld a %lld (linhas %d a %d da fita): %s\n", finding.fromFrame,
+                     finding.toFrame, finding.fromLine, finding.toLine, finding.what.c_str());
 }
 
 }  // namespace
@@ -161,7 +163,7 @@ int replayFromCommandLine(const StartRequest& request, SimState& s)
     if (request.verify)
         reportFinding(finding, stdout);
     else if (!finding.reproduces)
-        warn("a reproducao difere da gravacao nos quadros %lld a %lld: %s", finding.fromFrame, finding.toFrame,
-             finding.what.c_str());
+        warn("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
+             finding.fromFrame, finding.toFrame, finding.fromLine, finding.toLine, finding.what.c_str());
     return finding.reproduces ? 0 : 1;
 }

@@ -7,10 +7,12 @@
 #include "tape/tape.h"
 
 // What a replay found: whether every checkpoint matched, and for the first
-// that did not, the frames between it and the one before and what differs.
+// that did not, the frames and the tape's lines between it and the one
+// before, and what differs.
 struct ReplayFinding {
     bool reproduces = true;
     long long fromFrame = 0, toFrame = 0;
+    int fromLine = 0, toLine = 0;
     std::string what;
 };
 

@@ -80,12 +80,14 @@ std::string header(const std::string& scenarioText = twoNaves, const std::string
            "\nterreno " + fnv1a(terrainText) + " terra.txt\n";
 }
 
-// The frames of the checkpoints just before and just after line `line` of a
-// tape, read from its text.
-std::pair<long long, long long> checkpointsAround(const std::string& tape, int line)
+// The checkpoints just before and just after line `line` of a tape, read
+// from its text: "difere nos quadros A a B (linhas C a D da fita)", with the
+// header's last line before the first checkpoint.
+std::string checkpointsAround(const std::string& tape, int line)
 {
     std::istringstream in(tape);
     long long before = 0, after = -1, frames;
+    int beforeLine = 5, afterLine = -1;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         char word[16];
@@ -93,11 +95,12 @@ std::pair<long long, long long> checkpointsAround(const std::string& tape, int l
             (std::string(word) != "conferencia" && std::string(word) != "fim"))
             continue;
         if (number < line)
-            before = frames;
-        else if (after < 0)
-            after = frames;
+            before = frames, beforeLine = number;
+        else if (afterLine < 0)
+            after = frames, afterLine = number;
     }
-    return {before, after};
+    return "difere nos quadros " + std::to_string(before) + " a " + std::to_string(after) + " \\(linhas " +
+           std::to_string(beforeLine) + " a " + std::to_string(afterLine) + " da fita\\)";
 }
 
 int lineOf(const std::string& text, const std::string& wanted)
@@ -165,11 +168,10 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
     std::string edited = text;
     edited.replace(edited.find("tecla 100\n"), 10, "tecla 97\n");
     tapes.write("editada.fita", edited);
-    const auto [from, to] = checkpointsAround(text, changed);
     const Outcome differs = run({"--replay", tapes.path("editada.fita"), "--verify"});
     EXPECT_EQ(1, differs.status);
-    EXPECT_TRUE(std::regex_match(differs.out, std::regex("difere nos quadros " + std::to_string(from) + " a " +
-                                                          std::to_string(to) + ": (o console e )?as naves\n")))
+    EXPECT_TRUE(std::regex_match(differs.out, std::regex(checkpointsAround(text, changed) +
+                                                          ": (o console e )?as naves\n")))
         << differs.out;
 }
 
