@@ -4,6 +4,8 @@
 # here, and prints a table: the bench scene at 400 x 300, a flight (turns,
 # dives, cockpit and chase) at 400 x 300, the bench scene at 1024 x 768, the
 # bench scene confined to one core, and the simulator with its overlay on.
+# Then the flight recorder: the flight recorded and not, alternating, the
+# size of the tapes, and a one-hour tape replayed without a window.
 #   bench/run.sh [SECONDS]   (default 10 seconds per measurement)
 # Extra environment for the simulator only: FLIGHTSIM_ENV="LP_NUM_THREADS=2".
 set -euo pipefail
@@ -73,7 +75,7 @@ measure() {
   start=$(now)
   (cd "$work/scene" && exec env "${environment[@]}" FIRST_FRAME_FILE="$work/$name.first" \
      FRAME_COUNT_FILE="$work/$name.count" LD_PRELOAD="$build/libfirst_frame_probe.so" \
-     "$@" "$build/$program" >/dev/null 2>&1) &
+     "$@" "$build/$program" "${program_args[@]}" >/dev/null 2>&1) &
   local pid=$!
   wid=$(wait_for_window "$title") || fail "a janela de $name nao abriu"
   [ "$size" = 400x300 ] || xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
@@ -106,6 +108,7 @@ measure() {
   wait_for_exit "$pid" 10 || true
 }
 
+program_args=()
 rows=("bench scene, 400 x 300|base|400x300|still|"
       "flight, 400 x 300|flight|400x300|flight|"
       "bench scene, 1024 x 768|large|1024x768|still|"
@@ -139,3 +142,53 @@ echo
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ { print $2 }')"
 echo "flightsim environment: ${FLIGHTSIM_ENV:-none}; LP_NUM_THREADS: ${LP_NUM_THREADS:-unset}"
+
+# The flight recorder. The same flight recorded and not, alternating, so
+# that a drift of the machine touches both alike.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+spread() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low " to " high }'; }
+plain_cpu=() recorded_cpu=() plain_rate=() recorded_rate=()
+for run in 1 2 3; do
+  program_args=()
+  measure flight flightsim 400x300 flight
+  plain_cpu+=("$cpu_per_1000") plain_rate+=("$steps_per_second")
+  program_args=(--record "$work/flight.fita" --force)
+  measure flight flightsim 400x300 flight
+  recorded_cpu+=("$cpu_per_1000") recorded_rate+=("$steps_per_second")
+done
+flight_tape_bytes=$(stat -c %s "$work/flight.fita")
+program_args=(--record "$work/still.fita")
+measure still flightsim 400x300 still
+still_tape_bytes=$(stat -c %s "$work/still.fita")
+program_args=()
+measure flight bare_glut 400x300 flight
+bare_rate=$steps_per_second
+
+# One hour of the bench scene, the pointer moved every second, replayed on
+# one core without a window.
+{
+  head -6 "$work/still.fita"
+  echo "janela 400 300"
+  for ((s = 0; s < 3600; ++s)); do
+    echo "ponteiro $((200 + s % 7 * 10)) $((150 + s % 5 * 10))"
+    echo "tique-quadro 100"
+  done
+} >"$work/hour.fita"
+replay_start=$(now)
+(cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>&1)
+replay_seconds=$(awk -v a="$replay_start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
+
+echo
+echo "flight recorder (the flight, 400 x 300, three alternating runs each)"
+printf '%-38s %10s %16s %12s\n' "" "steps/s" "CPU s/1000" "spread"
+printf '%-38s %10s %16s %12s\n' "flight, not recorded" "$(printf '%s\n' "${plain_rate[@]}" | median)" \
+  "$(printf '%s\n' "${plain_cpu[@]}" | median)" "$(printf '%s\n' "${plain_cpu[@]}" | spread)"
+printf '%-38s %10s %16s %12s\n' "flight, recorded (--record)" "$(printf '%s\n' "${recorded_rate[@]}" | median)" \
+  "$(printf '%s\n' "${recorded_cpu[@]}" | median)" "$(printf '%s\n' "${recorded_cpu[@]}" | spread)"
+printf '%-38s %10s\n' "flight, bare GLUT" "$bare_rate"
+awk -v f="$flight_tape_bytes" -v s="$still_tape_bytes" -v t="$seconds" 'BEGIN {
+  printf "%-38s %10.0f\n", "tape per hour, steered flight (KiB)", f / (t + 1) * 3600 / 1024
+  printf "%-38s %10.0f\n", "tape per hour, unsteered (KiB)", s / (t + 1) * 3600 / 1024 }'
+awk -v t="$replay_seconds" -v b="$(stat -c %s "$work/hour.fita")" 'BEGIN {
+  printf "%-38s %10.3f s, %.0f frames/s, %.0f x real time (tape %.0f KiB)\n", "one-hour tape replayed, one core", t,
+    360000 / t, 3600 / t, b / 1024 }'

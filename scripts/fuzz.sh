@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the file readers (the program's two and the
-# converter's heightmaps) with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs them side by side, each for SECONDS
-# (default 30) from its seed corpus in tests/fuzz/corpus. Fails on a finding.
+# Builds the fuzz targets of the file readers (the program's two, the tape
+# reader and the converter's heightmaps) with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and runs them side by side,
+# each for SECONDS (default 30) from its seed corpus in tests/fuzz/corpus.
+# Fails on a finding.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 seconds=${1:-30}
 build=$root/build-fuzz
 # One fuzz target tests/fuzz/fuzz_NAME and one corpus folder each.
-targets=(scenario terrain heightmap)
+targets=(scenario terrain tape heightmap)
 work=$(mktemp -d)
 add_exit_trap 'rm -rf "$work"'
 

@@ -111,4 +111,46 @@ TEST(CommandLine, ScenarioAdviceNamesTheFolderSearched)
         << current;
 }
 
+TEST(CommandLine, TapeOptions)
+{
+    struct Row {
+        StartAction expectedAction;
+        const char* expectedRecord;
+        const char* expectedReplay;
+        bool expectedVerify, expectedForce;
+        const char* expectedProblem;
+        std::vector<std::string> arguments;
+    };
+    const char* const advice = "; veja flightsim --help";
+    const Row rows[] = {
+        {StartAction::Fly, "v.fita", "", false, false, "", {"--record", "v.fita"}},
+        {StartAction::Fly, "v.fita", "", false, true, "", {"--force", "--record", "v.fita", "/tmp"}},
+        {StartAction::Replay, "", "v.fita", false, false, "", {"--replay", "v.fita", "--no-window"}},
+        {StartAction::Replay, "", "v.fita", true, false, "", {"/tmp", "--verify", "--replay", "v.fita"}},
+        {StartAction::Replay, "", "-x", true, true, "", {"--replay", "-x", "--verify", "--no-window", "--force"}},
+        {StartAction::Fail, "", "", false, false, "--record precisa do nome da fita", {"--record"}},
+        {StartAction::Fail, "", "", false, false, "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)",
+         {"--replay", "v.fita"}},
+        {StartAction::Fail, "", "", false, false, "--record e --replay nao se usam juntos",
+         {"--record", "a", "--replay", "b", "--verify"}},
+        {StartAction::Fail, "", "", false, false, "--no-window e --verify valem so com --replay FITA", {"--no-window"}},
+        {StartAction::Fail, "", "", false, false, "--check nao se usa com --record nem --replay",
+         {"--check", "--record", "a"}},
+        {StartAction::Fail, "", "", false, false, "--no-window e --verify valem so com --replay FITA",
+         {"--record", "a", "--verify"}},
+    };
+    for (const Row& row : rows) {
+        const StartRequest request = parse(row.arguments).request;
+        const std::string trace = testing::PrintToString(row.arguments);
+        EXPECT_EQ(row.expectedAction, request.action) << trace;
+        EXPECT_EQ(*row.expectedProblem ? std::string(row.expectedProblem) + advice : "", request.problem) << trace;
+        if (row.expectedAction == StartAction::Fail)
+            continue;
+        EXPECT_EQ(row.expectedRecord, request.recordTape) << trace;
+        EXPECT_EQ(row.expectedReplay, request.replayTape) << trace;
+        EXPECT_EQ(row.expectedVerify, request.verify) << trace;
+        EXPECT_EQ(row.expectedForce, request.force) << trace;
+    }
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "controls/controls.h"
-#include "main/tick.h"
+#include "main/run_control.h"
 #include "support/text_files.h"
 
 namespace {

@@ -244,7 +244,7 @@ TEST(Camera, CockpitAndChaseInLevelFlightNorth)
         auto s = levelNorth(0, 0, 0);
         s->fleet[0].posicao[0] = 1000.25, s->fleet[0].posicao[1] = -20, s->fleet[0].posicao[2] = 300;
         s->cameraCorrente = row.cameraCorrente;
-        const CameraView view = computeCameraView(*s);
+        const CameraView view = computeCamera(*s);
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(s->fleet[0].posicao[c] + row.eye[c], view.eye[c]) << row.cameraCorrente;
             EXPECT_EQ(s->fleet[0].posicao[c] + row.center[c], view.center[c]) << row.cameraCorrente;
@@ -254,13 +254,33 @@ TEST(Camera, CockpitAndChaseInLevelFlightNorth)
     }
 }
 
+TEST(Camera, PlacingTheCameraLeavesTheStateAlone)
+{
+    auto s = levelNorth(0, 0, 0);
+    s->cameraCorrente = 50;
+    s->eyeOffset[0] = 7, s->centerOffset[2] = -7;
+    const CameraPlacement placement = placeCamera(*s);
+    const float chaseEye[3] = {0, -50, 50}, chaseCenter[3] = {0, -25, 25};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(chaseEye[c], placement.eyeOffset[c]);
+        EXPECT_EQ(chaseCenter[c], placement.centerOffset[c]);
+    }
+    EXPECT_EQ(7.0f, s->eyeOffset[0]);
+    EXPECT_EQ(-7.0f, s->centerOffset[2]);
+    // Without aircraft the offsets stay as they were, and storing them keeps them.
+    s->naves = 0;
+    computeCamera(*s);
+    EXPECT_EQ(7.0f, s->eyeOffset[0]);
+    EXPECT_EQ(-7.0f, s->centerOffset[2]);
+}
+
 TEST(Camera, OffsetsAreSinglePrecision)
 {
     auto s = levelNorth(0, 0, 0);
     s->fleet[0].direcao[1] = 0.1;  // not a float value
     s->fleet[0].posicao[1] = 0.5;
     s->cameraCorrente = 0;
-    const CameraView view = computeCameraView(*s);
+    const CameraView view = computeCamera(*s);
     EXPECT_EQ(0.5 + double(0.1f), view.center[1]);
     EXPECT_NE(0.5 + 0.1, view.center[1]);
 }
@@ -270,7 +290,7 @@ TEST(Camera, NoAircraftLooksDownOnTheScenery)
     SimState s{};
     s.Xocmin = -200, s.Xocmax = 200, s.Yocmin = -100, s.Yocmax = 100;
     s.Xtemin = 0, s.Xtemax = 100, s.Ytemin = 0, s.Ytemax = 100;
-    const CameraView view = computeCameraView(s);
+    const CameraView view = computeCamera(s);
     EXPECT_EQ(0.0, view.eye[0]);
     EXPECT_EQ(0.0, view.eye[1]);
     EXPECT_GT(view.eye[2], 100.0);

@@ -21,13 +21,6 @@ void cycleCamera(SimState& s)
         s.cameraCorrente += CAMERA_STEP;
 }
 
-void printStepHint(FILE* out)
-{
-    std::fputs("\n\nUse o botao esquerdo do mouse para passo-a-passo, \n", out);
-    std::fputs("ou o botao direito do mouse para continuar.\n", out);
-    std::fflush(out);
-}
-
 }  // namespace
 
 KeyEffect applyKey(SimState& s, unsigned char key)
@@ -49,19 +42,6 @@ KeyEffect applyKey(SimState& s, unsigned char key)
     return KeyEffect::Redisplay;
 }
 
-void applyMouseButton(SimState& s, int button, int state, FILE* out)
-{
-    if (button == BUTTON_RIGHT && state == BUTTON_UP) {
-        s.running = s.running == 1 ? 0 : 1;
-        s.reportPending = 0;
-    }
-    if (button == BUTTON_LEFT && state == BUTTON_UP && s.running == 0) {
-        s.reportPending = 1;
-        s.running = 1;
-        printStepHint(out);
-    }
-}
-
 void applyPointer(SimState& s, int x, int y)
 {
     const int width = s.windowWidth, height = s.windowHeight;
@@ -74,4 +54,10 @@ void applyPointer(SimState& s, int x, int y)
     const long long down = static_cast<long long>(height) - 2LL * y;
     nave.yaw = -(double(across) * YAW_GAIN) / width * 0.5;
     nave.pitch = -(double(down) * PITCH_GAIN) / height * 0.5;
+}
+
+void keepWindowSize(SimState& s, int width, int height)
+{
+    s.windowWidth = width;
+    s.windowHeight = height;
 }

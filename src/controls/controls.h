@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-
 #include "scenario/state.h"
 
 constexpr double VEL_STEP = 5.0;
@@ -23,10 +21,10 @@ enum class KeyEffect { Redisplay, Quit };
 // overlay; every key but q asks for a frame.
 KeyEffect applyKey(SimState& s, unsigned char key);
 
-// Pause, resume and single step on button releases; a single step prints its
-// two-line hint to `out`.
-void applyMouseButton(SimState& s, int button, int state, FILE* out);
-
 // Sets yaw and pitch absolutely from the pointer position in the window; a
 // window of zero width or height leaves them as they are.
 void applyPointer(SimState& s, int x, int y);
+
+// The window's size as the window system reports it, which the pointer and
+// the overlay scale by.
+void keepWindowSize(SimState& s, int width, int height);

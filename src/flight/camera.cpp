@@ -3,26 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/projection.h"
+#include "flight/projection.h"
 
 namespace {
 
 constexpr double OVERVIEW_LOWEST = 50.0;  // metres, for a tiny scenario
 
-void setChaseOffsets(SimState& s, const Nave& nave)
+void setChaseOffsets(CameraPlacement& placement, const Nave& nave, int distance)
 {
-    const double distance = s.cameraCorrente;
     for (int c = 0; c < 3; ++c) {
-        s.eyeOffset[c] = static_cast<float>(-(nave.direcao[c] - nave.up[c]) * distance);
-        s.centerOffset[c] = s.eyeOffset[c] * 0.5f;
+        placement.eyeOffset[c] = static_cast<float>(-(nave.direcao[c] - nave.up[c]) * double(distance));
+        placement.centerOffset[c] = placement.eyeOffset[c] * 0.5f;
     }
 }
 
-void setCockpitOffsets(SimState& s, const Nave& nave)
+void setCockpitOffsets(CameraPlacement& placement, const Nave& nave)
 {
     for (int c = 0; c < 3; ++c) {
-        s.eyeOffset[c] = 0.0f;
-        s.centerOffset[c] = static_cast<float>(nave.direcao[c]);
+        placement.eyeOffset[c] = 0.0f;
+        placement.centerOffset[c] = static_cast<float>(nave.direcao[c]);
     }
 }
 
@@ -44,20 +43,32 @@ CameraView overviewView(const SimState& s)
 
 }  // namespace
 
-CameraView computeCameraView(SimState& s)
+CameraPlacement placeCamera(const SimState& s)
 {
-    if (s.naves <= 0)
-        return overviewView(s);
+    CameraPlacement placement;
+    if (s.naves <= 0) {
+        placement.view = overviewView(s);
+        std::copy(s.eyeOffset, s.eyeOffset + 3, placement.eyeOffset);
+        std::copy(s.centerOffset, s.centerOffset + 3, placement.centerOffset);
+        return placement;
+    }
     const Nave& nave = s.fleet[s.naveCorrente];
     if (s.cameraCorrente > 0)
-        setChaseOffsets(s, nave);
+        setChaseOffsets(placement, nave, s.cameraCorrente);
     else
-        setCockpitOffsets(s, nave);
-    CameraView view;
+        setCockpitOffsets(placement, nave);
     for (int c = 0; c < 3; ++c) {
-        view.eye[c] = nave.posicao[c] + s.eyeOffset[c];
-        view.center[c] = nave.posicao[c] + s.centerOffset[c];
-        view.up[c] = nave.up[c];
+        placement.view.eye[c] = nave.posicao[c] + placement.eyeOffset[c];
+        placement.view.center[c] = nave.posicao[c] + placement.centerOffset[c];
+        placement.view.up[c] = nave.up[c];
     }
-    return view;
+    return placement;
+}
+
+CameraView computeCamera(SimState& s)
+{
+    const CameraPlacement placement = placeCamera(s);
+    std::copy(placement.eyeOffset, placement.eyeOffset + 3, s.eyeOffset);
+    std::copy(placement.centerOffset, placement.centerOffset + 3, s.centerOffset);
+    return placement.view;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/geometry.h"
-
 namespace {
 
 // The cell index and the position inside it (0 .. 1) along one axis, for a

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/controls.h"
+#include "main/program.h"
 #include "scenario/input_file.h"
 
 namespace {
@@ -82,11 +84,27 @@ std::string manualCommand()
     return "man -l " + page;
 }
 
+
+// What is wrong with the tape options together, or "".
+std::string tapeProblem(const StartRequest& request, bool noWindow)
+{
+    if (request.action == StartAction::Check && (!request.recordTape.empty() || !request.replayTape.empty()))
+        return "--check nao se usa com --record nem --replay";
+    if (!request.recordTape.empty() && !request.replayTape.empty())
+        return "--record e --replay nao se usam juntos";
+    if ((noWindow || request.verify) && request.replayTape.empty())
+        return "--no-window e --verify valem so com --replay FITA";
+    if (!request.replayTape.empty() && !noWindow && !request.verify)
+        return "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)";
+    return "";
+}
+
 }  // namespace
 
 StartRequest parseStartArguments(int& argc, char** argv)
 {
     StartRequest request;
+    bool noWindow = false;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
@@ -101,6 +119,12 @@ StartRequest parseStartArguments(int& argc, char** argv)
             return {StartAction::Version, "", ""};
         } else if (argument == "--check") {
             request.action = StartAction::Check;
+        } else if (argument == "--record" || argument == "--replay") {
+            if (k + 1 >= argc)
+                return failure(argument + " precisa do nome da fita");
+            (argument == "--record" ? request.recordTape : request.replayTape) = argv[++k];
+        } else if (argument == "--force" || argument == "--verify" || argument == "--no-window") {
+            (argument == "--force" ? request.force : argument == "--verify" ? request.verify : noWindow) = true;
         } else if (!request.folder.empty()) {
             return failure("mais de uma pasta de cenario: \"" + request.folder + "\" e \"" + argument + "\"");
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -112,6 +136,11 @@ StartRequest parseStartArguments(int& argc, char** argv)
             request.folder = argument;
         }
     }
+    const std::string problem = tapeProblem(request, noWindow);
+    if (!problem.empty())
+        return failure(problem);
+    if (!request.replayTape.empty())
+        request.action = StartAction::Replay;
     argc = kept;
     argv[argc] = nullptr;
     return request;
@@ -156,7 +185,7 @@ void printUsage(FILE* out)
                  "     flightsim --check [PASTA]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
-                 "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de 400 x 300.\n"
+                 "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de %d x %d.\n"
                  "\n"
                  "  PASTA         pasta do cenario, com input.txt e o arquivo do terreno\n"
                  "  --check       confere input.txt e o arquivo do terreno sem abrir janela: uma\n"
@@ -165,12 +194,17 @@ void printUsage(FILE* out)
                  "                escrito, 0 se ha so notas ou nada\n"
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
+                 "  --record FITA grava o voo na FITA (--force substitui a que existir)\n"
+                 "  --replay FITA --no-window\n"
+                 "                reproduz a FITA sem janela e mostra o que o voo mostrou\n"
+                 "  --replay FITA --verify\n"
+                 "                confere a FITA: diz reproduz, ou onde o voo difere\n"
                  "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"
                  "                    janela sao sempre os do programa\n"
                  "\n"
-                 "Teclas: a / d   velocidade +5 / -5 m por passo    s   para\n"
-                 "        c / z   rolagem +2 / -2 graus por passo   x   rolagem 0\n"
-                 "        v       proxima nave                      b   camera: cabine, 50 m, 100 m\n"
+                 "Teclas: a / d   velocidade +%g / -%g m por passo    s   para\n"
+                 "        c / z   rolagem +%g / -%g graus por passo   x   rolagem 0\n"
+                 "        v       proxima nave                      b   camera: cabine, %d m, %d m\n"
                  "        h       painel de instrumentos            q   sai\n"
                  "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
                  "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
@@ -178,7 +212,8 @@ void printUsage(FILE* out)
                  "          passo e mostra o relatorio da nave corrente.\n"
                  "\n"
                  "Exemplos: %s (island, valley)\n",
-                 shippedExamplesFolder().c_str());
+                 WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
+                 2 * CAMERA_STEP, shippedExamplesFolder().c_str());
     const std::string manual = manualCommand();
     if (!manual.empty())
         std::fprintf(out, "Manual: %s\n", manual.c_str());

@@ -4,15 +4,20 @@
 #include <string>
 
 // What the command line asks for. The program's own arguments are an
-// optional scenario folder, --check, -h/--help and --version; GLUT's options
-// (-display NAME, -geometry WxH, -iconic, -direct, -indirect, -gldebug,
-// -sync) are left for glutInit.
-enum class StartAction { Fly, Check, Help, Version, Fail };
+// optional scenario folder, --check, -h/--help, --version, and the flight
+// tape's --record TAPE, --replay TAPE, --no-window, --verify and --force;
+// GLUT's options (-display NAME, -geometry WxH, -iconic, -direct, -indirect,
+// -gldebug, -sync) are left for glutInit.
+enum class StartAction { Fly, Check, Replay, Help, Version, Fail };
 
 struct StartRequest {
     StartAction action = StartAction::Fly;
     std::string folder;   // the scenario folder, empty for the working one
     std::string problem;  // for Fail: one line saying what is wrong
+    std::string recordTape{};  // Fly: the tape to write, relative to the start folder
+    std::string replayTape{};  // Replay: the tape to play, relative to the start folder
+    bool verify = false;     // Replay: compare the checkpoints instead of printing
+    bool force = false;      // replace an existing tape; replay another scenario
 };
 
 // Reads the program's own arguments and takes them out of argv, so that

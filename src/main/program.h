@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenario/state.h"
+
 // The program's window and its timer, fixed: the scripts and the test window
 // take them from here too.
 constexpr int WINDOW_WIDTH = 400;
@@ -10,3 +12,7 @@ constexpr const char* WINDOW_TITLE = "KTV2381  TR4 - ***Aerovanta***";
 
 constexpr int TICK_MS = 10;
 constexpr int FIRST_TICK_MS = 20;
+
+// The one state the window callbacks work on; everything else takes it as a
+// parameter.
+extern SimState sim;

@@ -8,9 +8,6 @@ int heightBand(int height)
     return static_cast<int>(std::clamp<long long>(band, 0, BAND_COUNT - 1));
 }
 
-int terrainCellsX(const SimState& s) { return std::max(keptSamplesX(s) - 1, 0); }
-int terrainCellsY(const SimState& s) { return std::max(keptSamplesY(s) - 1, 0); }
-
 int cellNumber(const SimState& s, int i, int j) { return i * terrainCellsY(s) + j; }
 
 CellPosition cellPosition(const SimState& s, int number)

@@ -24,10 +24,6 @@ struct TerrainCell {
 // take the nearest band.
 int heightBand(int height);
 
-// Cells along x and y: one fewer than the kept samples, none for fewer than 2.
-int terrainCellsX(const SimState& s);
-int terrainCellsY(const SimState& s);
-
 // Cells are numbered row by row, i outer and j inner: the order of the
 // terrain list, of the frames' vertex buffer and of the pieces.
 int cellNumber(const SimState& s, int i, int j);

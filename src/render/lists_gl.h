@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flight/camera.h"
-#include "render/projection.h"
+#include "flight/projection.h"
 #include "scenario/state.h"
 
 // Display list numbers.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flight/camera.h"
-#include "render/projection.h"
+#include "flight/projection.h"
 #include "scenario/state.h"
 
 // Why a frame may leave pieces out, and what each margin pays for, is told at

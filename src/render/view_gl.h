@@ -1,25 +1,26 @@
 #pragma once
 
-#include "render/projection.h"
+#include "flight/camera.h"
+#include "flight/projection.h"
 #include "scenario/state.h"
 
-// Fixed lighting and depth state and the first view; once, after the window
-// exists.
-void initView(SimState& s);
+// Fixed lighting and depth state and the viewport of a window of the given
+// size; once, after the window exists.
+void initView(int width, int height);
 
-// Loads the camera of the current aircraft onto the model-view matrix.
-void computeCamera(SimState& s);
+// A new window size: the viewport follows it; the projection keeps its fixed
+// aspect.
+void resizeView(int width, int height);
 
-// A new window size: kept for the pointer, and the viewport follows it; the
-// projection keeps its fixed aspect.
-void resizeView(SimState& s, int width, int height);
+// Loads `view` onto the model-view matrix.
+void loadView(const CameraView& view);
 
 // Loads `projection` onto the projection matrix, and leaves that matrix
-// selected; the frames cull the terrain for it. The program only ever loads
-// PROJECTION.
+// selected. The program only ever loads PROJECTION.
 void loadProjection(const Projection& projection);
 
-// One frame: light, clear, the three lists and the overlay when it is shown,
-// then one step and the view the next frame uses. The display callback runs
-// it and swaps the buffers.
-void drawFrame(SimState& s);
+// The picture of one frame as seen from `view` through `projection` (the one
+// the projection matrix holds, for the terrain's culling): light, clear, the
+// three lists and the overlay when it is shown. The display callback swaps
+// the buffers.
+void drawScene(const SimState& s, const CameraView& view, const Projection& projection);

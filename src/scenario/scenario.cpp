@@ -144,12 +144,12 @@ ScenarioReading readScenarioFile(SimState& s)
     return reading;
 }
 
-ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing)
+ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing, FILE* echo)
 {
     ScenarioReading reading = readScenarioFile(s);
     if (!reading.opened)
         warnUnopened(SCENARIO_FILE, "o cenario", reading.openError, adviceWhenMissing);
-    printLoadEcho(s, stdout);
-    std::fflush(stdout);
+    printLoadEcho(s, echo);
+    std::fflush(echo);
     return reading;
 }

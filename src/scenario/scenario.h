@@ -46,6 +46,6 @@ void printLoadEcho(const SimState& s, FILE* out);
 ScenarioReading readScenarioFile(SimState& s);
 
 // Start-up: reads input.txt from the working directory, sets up every
-// aircraft and prints the echo to standard output. When the file cannot be
-// opened, a warning says so, ending with `adviceWhenMissing`.
-ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing = nullptr);
+// aircraft and prints the echo to `echo`. When the file cannot be opened, a
+// warning says so, ending with `adviceWhenMissing`.
+ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing = nullptr, FILE* echo = stdout);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-SimState sim;
-
 double toRadians(double degrees)
 {
     constexpr long double oneOver180 = 1.0L / 180.0L;
@@ -31,3 +29,6 @@ static int kept(long long declared)
 
 int keptSamplesX(const SimState& s) { return kept(declaredSamplesX(s)); }
 int keptSamplesY(const SimState& s) { return kept(declaredSamplesY(s)); }
+
+int terrainCellsX(const SimState& s) { return std::max(keptSamplesX(s) - 1, 0); }
+int terrainCellsY(const SimState& s) { return std::max(keptSamplesY(s) - 1, 0); }

@@ -63,10 +63,6 @@ struct SimState {
     float centerOffset[3];
 };
 
-// The one state the window callbacks work on; everything else takes it as a
-// parameter.
-extern SimState sim;
-
 // Degrees to radians as every sine and cosine in the program takes them: both
 // products in extended precision, then rounded to double.
 double toRadians(double degrees);
@@ -80,6 +76,10 @@ float cosOfDegrees(double degrees);
 // extent, negative counted as none, limited to GRID_SIZE.
 int keptSamplesX(const SimState& s);
 int keptSamplesY(const SimState& s);
+
+// Cells along x and y: one fewer than the kept samples, none for fewer than 2.
+int terrainCellsX(const SimState& s);
+int terrainCellsY(const SimState& s);
 
 // Declared extent Xtemax - Xtemin (or the y one), without int overflow.
 long long declaredSamplesX(const SimState& s);

@@ -4,6 +4,8 @@
 // output with a picture of where it differs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -151,16 +153,31 @@ void expectMatchesGolden(const std::string& name, const RgbImage& frame)
                   << " pixels differ; see " << failurePath(name, "got");
 }
 
+void flyToTheView(const GoldenView& view, const StartArguments& arguments)
+{
+    SCOPED_TRACE(view.name);
+    ProgramSession program({{"input.txt", *view.scenario}, {"terra.txt", hillTerrain()}}, arguments);
+    ASSERT_TRUE(program.waitForWindow());
+    program.click(3);
+    view.events(program);
+    expectMatchesGolden(view.sameAs ? view.sameAs : view.name, captureWindow(program.windowId()));
+}
+
 TEST(GoldenFrames, EachViewLooksAsItsReference)
 {
-    for (const GoldenView& view : views) {
-        SCOPED_TRACE(view.name);
-        ProgramSession program({{"input.txt", *view.scenario}, {"terra.txt", hillTerrain()}});
-        ASSERT_TRUE(program.waitForWindow());
-        program.click(3);
-        view.events(program);
-        expectMatchesGolden(view.sameAs ? view.sameAs : view.name, captureWindow(program.windowId()));
-    }
+    for (const GoldenView& view : views)
+        flyToTheView(view, StartArguments({}));
+}
+
+// Recording the flight changes no frame.
+TEST(GoldenFrames, ARecordedFlightLooksTheSame)
+{
+    char folder[] = "/tmp/flightsim-golden-tapes-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    for (const GoldenView& view : views)
+        if (std::string(view.name) == "chase_turned" || std::string(view.name) == "overlay_stretched")
+            flyToTheView(view, StartArguments({"--record", std::string(folder) + "/" + view.name + ".fita"}));
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 }  // namespace

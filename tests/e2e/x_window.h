@@ -12,3 +12,6 @@ RgbImage captureWindow(const std::string& windowId);
 // `xdotool click --window` does, without starting a process for it. False
 // if the X server did not take both (no display, no such window).
 bool clickWindow(const std::string& windowId, unsigned int button);
+
+// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+bool closeWindow(const std::string& windowId);

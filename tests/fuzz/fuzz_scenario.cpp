@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     terrain.opened = true;
     for (const Finding& finding : checkScenario(state, reading, terrain))
         std::fputs(findingLine(finding).c_str(), sink);
-    computeCameraView(state);
+    placeCamera(state);
     stepNave(state, state.naveCorrente);
     return 0;
 }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/controls.h"
+#include "main/callbacks_gl.h"
 #include "main/program.h"
+#include "main/run_control.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
@@ -54,17 +57,17 @@ void startScene(const SimState& state, int depthBits)
     // Frames of earlier tests switched the light on; the program's fresh
     // context has it off until its first frame.
     glDisable(GL_LIGHT0);
-    initView(sim);
+    keepWindowSize(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    initView(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setNextView(computeCamera(sim));
     buildSceneLists(sim, depthBits);
-    resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
-std::vector<Pixel> drawFromCurrentView()
+std::vector<Pixel> drawFromCurrentView(const Projection& projection)
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    computeCamera(sim);
-    drawFrame(sim);
+    drawScene(sim, computeCamera(sim), projection);
+    advanceFrame(sim);
     return readFrame();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "flight/projection.h"
 #include "scenario/state.h"
 
 // One 400 x 300 window like the program's, shared by every window test of
@@ -18,15 +19,17 @@ using Pixel = std::array<int, 3>;
 std::vector<Pixel> readFrame();
 Pixel pixelAt(const std::vector<Pixel>& frame, int x, int y);
 
-// Puts `state` in the program's one state and sets up the view, the scene
-// lists and the projection as the program does at start-up.
+// Puts `state` in the program's one state and sets up the view, the first
+// frame's camera, the scene lists and the projection as the program does at
+// start-up.
 void startScene(const SimState& state);
 // The same, as if the depth buffer had `depthBits` bits.
 void startScene(const SimState& state, int depthBits);
 
 // Draws one frame as the program does, from the view of the current aircraft
-// as it is now, and reads it back.
-std::vector<Pixel> drawFromCurrentView();
+// as it is now (and so steps it), and reads the picture back. The terrain is
+// culled for `projection`, which the projection matrix must hold.
+std::vector<Pixel> drawFromCurrentView(const Projection& projection = PROJECTION);
 
 // The materials of the colour table, written out here rather than read from
 // the program, so that a changed value there fails the pixel tests.

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "flight/camera.h"
+#include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
-#include "render/projection.h"
+#include "flight/projection.h"
 #include "render/view_gl.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
@@ -125,9 +126,7 @@ TEST(TerrainList, CellsAreTwoTrianglesEach)
         SimState s{};
         s.Xtemin = row[1], s.Xtemax = row[2], s.Ytemin = row[3], s.Ytemax = row[4];
         startScene(s);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        computeCamera(sim);
+        loadView(computeCamera(sim));
         EXPECT_EQ(row[0], polygonsDrawn(callTerrainList)) << row[1] << ".." << row[2] << " x " << row[3] << ".." << row[4];
     }
 }
@@ -299,11 +298,11 @@ std::vector<std::vector<Pixel>> framesOf(const std::vector<ExampleView>& views, 
         for (int c = 0; c < 3; ++c)
             nave.posicao[c] = view.eye[c], nave.direcao[c] = view.direction[c], nave.up[c] = view.up[c];
         nave.vel = 0, nave.roll = nave.pitch = nave.yaw = 0;
-        resizeView(sim, view.width, view.height);
+        reshape(view.width, view.height);
         loadProjection(projection);
-        frames.push_back(drawFromCurrentView());
+        frames.push_back(drawFromCurrentView(projection));
     }
-    resizeView(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
+    reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
     sim = start;
     return frames;
 }
@@ -406,11 +405,8 @@ TEST(TerrainList, DrawsTheSameImageAsOneMaterialPerTriangleOverTheShoreThroughAN
 int terrainPolygons(const Projection& projection, bool wholeList)
 {
     loadProjection(projection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const CameraView view = computeCameraView(sim);
-    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.center[0], view.center[1], view.center[2], view.up[0],
-              view.up[1], view.up[2]);
+    const CameraView view = computeCamera(sim);
+    loadView(view);
     const int polygons = wholeList ? polygonsDrawn(callTerrainList)
                                    : polygonsDrawn([&] { drawTerrain(sim, view, projection); });
     loadProjection(PROJECTION);

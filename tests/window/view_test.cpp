@@ -7,6 +7,7 @@
 
 #include "flight/step.h"
 #include "main/callbacks_gl.h"
+#include "main/program.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 #include "scenario/scenario.h"
@@ -34,10 +35,12 @@ void transform(const double m[16], const double p[3], double out[3])
 TEST(View, StartsFromTheCockpitOfTheFirstAircraft)
 {
     auto s = oneNave(10, 20, 30, 30);
+    s->fleet[0].vel = 7;
     startScene(*s);
+    const Nave n = sim.fleet[0];
+    display();
     double m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    const Nave& n = sim.fleet[0];
     const double* p = n.posicao;
     const double ahead[3] = {p[0] + n.direcao[0], p[1] + n.direcao[1], p[2] + n.direcao[2]};
     const double above[3] = {p[0] + n.up[0], p[1] + n.up[1], p[2] + n.up[2]};
@@ -86,15 +89,15 @@ TEST(View, FixedRenderingState)
 TEST(View, ProjectionKeepsFourThirdsWhateverTheWindowShape)
 {
     double narrow[16], wide[16];
-    resizeView(sim, 400, 300);
+    reshape(400, 300);
     glGetDoublev(GL_PROJECTION_MATRIX, narrow);
-    resizeView(sim, 800, 300);
+    reshape(800, 300);
     glGetDoublev(GL_PROJECTION_MATRIX, wide);
     EXPECT_EQ(800, sim.windowWidth);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(800, viewport[2]);
-    resizeView(sim, 400, 300);
+    reshape(400, 300);
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(narrow[k], wide[k]) << k;
     const double f = 1 / std::tan(25 * M_PI / 180);
@@ -127,10 +130,12 @@ TEST(Frame, EachFrameStepsTheCurrentAircraftOnceEvenWhilePaused)
     pumpEvents();
     EXPECT_EQ(expected.fleet[1].posicao[1], sim.fleet[1].posicao[1]);
 
-    // The frame left the view of the position it reached for the next frame.
+    // The next frame is drawn from the position that this one reached.
+    glutPostRedisplay();
+    pumpEvents();
     double m[16], eye[3];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    transform(m, sim.fleet[1].posicao, eye);
+    transform(m, expected.fleet[1].posicao, eye);
     for (double v : eye)
         EXPECT_NEAR(0, v, 1e-4);
 }
@@ -140,11 +145,11 @@ TEST(Frame, NoAircraftShowsTheSceneryFromAbove)
     SimState s{};
     s.Xocmin = -100, s.Xocmax = 100, s.Yocmin = -100, s.Yocmax = 100;
     startScene(s);
+    const auto frame = drawFromCurrentView();
     double m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
     for (double v : m)
         EXPECT_TRUE(std::isfinite(v));
-    const auto frame = drawFromCurrentView();
     // Straight down on the ocean with the light overhead: the full highlight.
     const Pixel expected = litColour(EXPECTED_OCEAN, 1.0);
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)));

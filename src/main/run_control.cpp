@@ -1,4 +1,18 @@
-#include "main/tick.h"
+#include "main/run_control.h"
+
+#include "controls/controls.h"
+#include "flight/step.h"
+
+namespace {
+
+void printStepHint(FILE* out)
+{
+    std::fputs("\n\nUse o botao esquerdo do mouse para passo-a-passo, \n", out);
+    std::fputs("ou o botao direito do mouse para continuar.\n", out);
+    std::fflush(out);
+}
+
+}  // namespace
 
 bool runTick(SimState& s, FILE* out)
 {
@@ -9,6 +23,25 @@ bool runTick(SimState& s, FILE* out)
         s.reportPending = 0;
     }
     return draws;
+}
+
+void applyMouseButton(SimState& s, int button, int state, FILE* out)
+{
+    if (button == BUTTON_RIGHT && state == BUTTON_UP) {
+        s.running = s.running == 1 ? 0 : 1;
+        s.reportPending = 0;
+    }
+    if (button == BUTTON_LEFT && state == BUTTON_UP && s.running == 0) {
+        s.reportPending = 1;
+        s.running = 1;
+        printStepHint(out);
+    }
+}
+
+CameraView advanceFrame(SimState& s)
+{
+    stepNave(s, s.naveCorrente);
+    return computeCamera(s);
 }
 
 void printStepReport(const SimState& s, FILE* out)

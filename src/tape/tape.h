@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenario/state.h"
+
+// A flight tape: every event that the window system delivered to the
+// program, in arrival order, one a line, with checkpoints of what the flight
+// had printed and where the aircraft were. Replaying the events through the
+// same core functions gives the same bytes, so the checkpoints tell whether a
+// build still flies a tape the same way.
+//
+// The text, version 1:
+//   flightsim-fita 1                      format and its version
+//   programa flightsim 1.0.0              the recording program (information)
+//   resumo fnv-1a-64                      the hash of the digests below
+//   cenario HEX                           input.txt, its whole bytes
+//   terreno HEX NAME                      the terrain file the scenario names
+//   conferencia FRAMES CONSOLE NAVES      frames so far, digest of the console
+//                                         bytes so far, digest of the aircraft
+//   tique N | quadro N | tique-quadro N   N ticks, N frames, N tick-frame pairs
+//   tecla CODE                            a key, its character code 0..255
+//   botao BUTTON STATE X Y                a button press (0) or release (1)
+//   ponteiro X Y                          the pointer moved over the window
+//   janela WIDTH HEIGHT                   the window's size was reported
+//   fim FRAMES CONSOLE NAVES              q or the window closed: the last line
+// A missing file digests as the empty one.
+constexpr int TAPE_VERSION = 1;
+constexpr const char* TAPE_MAGIC = "flightsim-fita";
+
+enum class TapeEventKind { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint };
+
+struct Checkpoint {
+    long long frames;
+    std::uint64_t console;
+    std::uint64_t naves;
+};
+
+struct TapeEvent {
+    TapeEventKind kind;
+    int line;              // in the tape, for messages
+    long long count;       // of a run of ticks, frames or pairs
+    int value[4];          // key; button, state, x, y; x, y; width, height
+    Checkpoint checkpoint;
+};
+
+struct Tape {
+    std::string program;
+    std::uint64_t scenarioDigest = 0;
+    std::uint64_t terrainDigest = 0;
+    std::vector<TapeEvent> events;
+    bool ended = false;     // the end line is there
+    Checkpoint end{};       // its checkpoint
+    int lastLine = 0;       // the last whole line read
+};
+
+// Reads and checks a whole tape. A last line without its new line (a
+// recording that was killed) is left out. On a fault, returns false with
+// `problem` as "LINE: what is wrong".
+bool readTape(const std::string& text, Tape& tape, std::string& problem);
+
+// 64-bit FNV-1a.
+constexpr std::uint64_t FNV_OFFSET = 0xcbf29ce484222325ULL;
+std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest = FNV_OFFSET);
+
+// The digest of a file's whole bytes; a file that cannot be read digests as
+// the empty one.
+std::uint64_t fileDigest(const char* path);
+
+// The digest of every loaded aircraft's sixteen numbers, as stored.
+std::uint64_t navesDigest(const SimState& s);
+
+// The lines the recorder writes.
+std::string headerLines(const char* programVersion, std::uint64_t scenarioDigest, std::uint64_t terrainDigest,
+                        const char* terrainName);
+std::string eventLine(const TapeEvent& event);
+std::string checkpointLine(const char* word, const Checkpoint& checkpoint);

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "e2e/program_session.h"
+#include "e2e/x_window.h"
+
+namespace {
+
+// Two aircraft under way over a small island.
+const char* const twoNaves =
+    "-60 60\n-60 60\n0 3\n0 3\nterra.txt\n2\n"
+    "0 -30 90 90 0 0 0.5\n"
+    "20 10 70 90 10 120 0.25\n";
+const char* const terrain = "12 20 9\n30 41 18\n5 16 7\n";
+
+std::map<std::string, std::string> scenario() { return {{"input.txt", twoNaves}, {"terra.txt", terrain}}; }
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder for the tapes, apart from the sessions' own folders, which go
+// with their sessions.
+class TapeFolder {
+public:
+    TapeFolder()
+    {
+        char pattern[] = "/tmp/flightsim-tapes-XXXXXX";
+        folder_ = mkdtemp(pattern);
+    }
+    ~TapeFolder() { [[maybe_unused]] int ignored = std::system(("rm -rf '" + folder_ + "'").c_str()); }
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+private:
+    std::string folder_;
+};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& words, const std::map<std::string, std::string>& files = scenario())
+{
+    ProgramSession program(files, StartArguments(words));
+    const int status = program.waitForExit(30);
+    return {status, program.standardOutput(), program.standardError()};
+}
+
+// 64-bit FNV-1a, written here again from its definition.
+std::string fnv1a(const std::string& bytes)
+{
+    unsigned long long digest = 14695981039346656037ULL;
+    for (unsigned char c : bytes)
+        digest = (digest ^ c) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", digest);
+    return text;
+}
+
+std::string header(const std::string& scenarioText = twoNaves, const std::string& terrainText = terrain)
+{
+    return "flightsim-fita 1\nprograma flightsim 1.0.0\nresumo fnv-1a-64\ncenario " + fnv1a(scenarioText) +
+           "\nterreno " + fnv1a(terrainText) + " terra.txt\n";
+}
+
+// The checkpoints just before and just after line `line` of a tape, read
+// from its text: "difere nos quadros A a B (linhas C a D da fita)", with the
+// header's last line before the first checkpoint.
+std::string checkpointsAround(const std::string& tape, int line)
+{
+    std::istringstream in(tape);
+    long long before = 0, after = -1, frames;
+    int beforeLine = 5, afterLine = -1;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        char word[16];
+        if (std::sscanf(text.c_str(), "%15s %lld", word, &frames) != 2 ||
+            (std::string(word) != "conferencia" && std::string(word) != "fim"))
+            continue;
+        if (number < line)
+            before = frames, beforeLine = number;
+        else if (afterLine < 0)
+            after = frames, afterLine = number;
+    }
+    return "difere nos quadros " + std::to_string(before) + " a " + std::to_string(after) + " \\(linhas " +
+           std::to_string(beforeLine) + " a " + std::to_string(afterLine) + " da fita\\)";
+}
+
+int lineOf(const std::string& text, const std::string& wanted)
+{
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (line == wanted)
+            return number;
+    return -1;
+}
+
+TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
+{
+    TapeFolder tapes;
+    const std::string tape = tapes.path("voo.fita");
+    std::string recorded;
+    {
+        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ASSERT_TRUE(program.waitForWindow());
+        program.pointer(250, 100);
+        for (const char* key : {"a", "A", "c", "z", "x", "1", "space", "Escape", "eacute"})
+            program.key(key);
+        program.click(3);
+        ASSERT_TRUE(program.singleStep());
+        program.pointer(120, 220);
+        program.key("d");
+        ASSERT_TRUE(program.singleStep());
+        program.key("h");
+        program.key("v");
+        program.key("b");
+        program.resize(600, 400);
+        ASSERT_TRUE(program.singleStep());
+        program.click(2);
+        program.click(3);
+        program.key("c");
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(5));
+        recorded = program.standardOutput();
+        EXPECT_EQ("", program.standardError());
+    }
+    const std::string text = readText(tape);
+    ASSERT_NE(std::string::npos, text.find("\nfim ")) << text;
+
+    const Outcome replayed = run({"--replay", tape, "--no-window"});
+    EXPECT_EQ(0, replayed.status);
+    EXPECT_EQ(recorded, replayed.out);
+    EXPECT_EQ("", replayed.err);
+
+    const Outcome verified = run({"--replay", tape, "--verify"});
+    EXPECT_EQ(0, verified.status);
+    EXPECT_EQ("reproduz\n", verified.out);
+    EXPECT_EQ("", verified.err);
+
+    // A relative tape is found from where the program starts, not in the
+    // scenario folder it moves into.
+    const Outcome fromHere = run({"--replay", "voo.fita", "--verify", "cenario"},
+                                 {{"voo.fita", text}, {"cenario/", ""}, {"cenario/input.txt", twoNaves},
+                                  {"cenario/terra.txt", terrain}});
+    EXPECT_EQ("reproduz\n", fromHere.out) << fromHere.err;
+
+    // The first d becomes an a: the aircraft part from the checkpoint before it.
+    const int changed = lineOf(text, "tecla 100");
+    ASSERT_GT(changed, 0);
+    std::string edited = text;
+    edited.replace(edited.find("tecla 100\n"), 10, "tecla 97\n");
+    tapes.write("editada.fita", edited);
+    const Outcome differs = run({"--replay", tapes.path("editada.fita"), "--verify"});
+    EXPECT_EQ(1, differs.status);
+    EXPECT_TRUE(std::regex_match(differs.out, std::regex(checkpointsAround(text, changed) +
+                                                          ": (o console e )?as naves\n")))
+        << differs.out;
+}
+
+TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
+{
+    TapeFolder tapes;
+    const std::string tape = tapes.path("cortada.fita");
+    std::string recorded;
+    {
+        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ASSERT_TRUE(program.waitForWindow());
+        program.key("a");
+        program.click(3);
+        ASSERT_TRUE(program.singleStep());
+        // The tape is flushed at least once a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        recorded = program.standardOutput();
+    }  // killed
+    const std::string text = readText(tape);
+    EXPECT_EQ(std::string::npos, text.find("\nfim ")) << text;
+    const Outcome replayed = run({"--replay", tape, "--no-window"});
+    EXPECT_EQ(0, replayed.status);
+    EXPECT_EQ(recorded, replayed.out);
+    EXPECT_TRUE(std::regex_match(replayed.err,
+                                 std::regex("aviso: a fita \"" + tape +
+                                            "\" termina sem a linha fim \\(a gravacao foi interrompida\\): "
+                                            "reproduzida ate a linha [0-9]+\n")))
+        << replayed.err;
+    const Outcome verified = run({"--replay", tape, "--verify"});
+    EXPECT_EQ(0, verified.status);
+    EXPECT_EQ("reproduz\n", verified.out);
+}
+
+TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
+{
+    TapeFolder tapes;
+    const std::string tape = tapes.path("fechada.fita");
+    {
+        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ASSERT_TRUE(program.waitForWindow());
+        program.key("a");
+        ASSERT_TRUE(closeWindow(program.windowId()));
+        EXPECT_EQ(0, program.waitForExit(5));
+    }
+    const std::string text = readText(tape);
+    const size_t end = text.rfind("\nfim ");
+    ASSERT_NE(std::string::npos, end) << text;
+    EXPECT_EQ(text.size(), text.find('\n', end + 1) + 1) << "the end line is the last";
+    const Outcome verified = run({"--replay", tape, "--verify"});
+    EXPECT_EQ(0, verified.status);
+    EXPECT_EQ("reproduz\n", verified.out);
+}
+
+const char* const echo =
+    "Oceano \n Xocmin = -60 Xocmax = 60 \n Yocmin = -60 Yocmax = 60 \n \n"
+    "Terreno \n Xtemin = 0 Xtemax = 3 \n Ytemin = 0 Ytemax = 3 \n \n";
+
+// Tapes outside what a recording writes, and tapes that cannot be written.
+TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
+{
+    const std::string ended = "\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha ";
+    struct Row {
+        int status;
+        std::string expectedError;  // TAPE stands for the tape's path
+        std::string tape;           // written unless empty
+        std::vector<std::string> options;
+        std::map<std::string, std::string> files;
+    };
+    const auto other = [](const char* name, const char* text) {
+        auto files = scenario();
+        files[name] = text;
+        return files;
+    };
+    const Row rows[] = {
+        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 1\": nao e uma fita do flightsim\n", "tique 1\n", {}, scenario()},
+        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 1\": nao e uma fita do flightsim\n", "\n", {}, scenario()},
+        {2, "erro: TAPE:1: a fita e da versao 2, mais nova que a 1 que este programa le\n",
+         "flightsim-fita 2\n" + header().substr(17), {}, scenario()},
+        {2, "erro: TAPE:2: falta a linha \"programa ...\" do cabecalho\n", "flightsim-fita 1\ntique 1\n", {}, scenario()},
+        {2, "erro: TAPE:6: evento desconhecido \"voar\"\n", header() + "voar 3\n", {}, scenario()},
+        {2, "erro: TAPE:7: \"1x\" nao e um numero inteiro\n", header() + "tique 2\ntique 1x\n", {}, scenario()},
+        {2, "erro: TAPE:6: \"tecla\" leva 1 valor(es)\n", header() + "tecla\n", {}, scenario()},
+        {2, "erro: TAPE:6: largura da janela -1 fora de 0 a 65535\n", header() + "janela -1 300\n", {}, scenario()},
+        {2, "erro: TAPE:6: altura da janela 100000 fora de 0 a 65535\n", header() + "janela 400 100000\n", {}, scenario()},
+        {2, "erro: TAPE:6: botao -1 fora de 0 a 254\n", header() + "botao -1 1 10 10\n", {}, scenario()},
+        {2, "erro: TAPE:6: contagem 0 fora de 1 a 100000000\n", header() + "quadro 0\n", {}, scenario()},
+        {2, "erro: TAPE:7: a conferencia diz 5 quadros, a fita tem 3 ate aqui\n",
+         header() + "tique-quadro 3\nconferencia 5 0 0\n", {}, scenario()},
+        {2, "erro: TAPE:7: evento depois da tecla q: so o fim pode vir\n", header() + "tecla 113\ntique 1\n", {}, scenario()},
+        {2, "erro: \"input.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo\n",
+         header(), {}, other("input.txt", "-60 60\n-60 60\n0 3\n0 3\nterra.txt\n0\n")},
+        {2, "erro: \"terra.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo\n",
+         header(), {}, other("terra.txt", "12 20 9\n30 41 18\n5 16 8\n")},
+        {2, "erro: nao foi possivel ler a fita \"TAPE\": arquivo nao encontrado\n", "", {}, scenario()},
+        // What the window system can deliver is replayed.
+        {0, "aviso: a fita \"TAPE" + ended + "7\n", header() + "janela 0 0\nbotao 3 0 5 5\n", {}, scenario()},
+        {0, "aviso: a fita \"TAPE" + ended + "5\n", header(), {"--force"}, other("terra.txt", "9 9 9\n9 9 9\n9 9 9\n")},
+    };
+    for (const Row& row : rows) {
+        TapeFolder tapes;
+        const std::string tape = tapes.path("t.fita");
+        if (!row.tape.empty())
+            tapes.write("t.fita", row.tape);
+        std::vector<std::string> words = {"--replay", tape, "--no-window"};
+        words.insert(words.end(), row.options.begin(), row.options.end());
+        const Outcome outcome = run(words, row.files);
+        std::string expected = row.expectedError;
+        for (size_t at; (at = expected.find("TAPE")) != std::string::npos;)
+            expected.replace(at, 4, tape);
+        EXPECT_EQ(expected, outcome.err) << row.tape;
+        EXPECT_EQ(row.status, outcome.status) << row.tape;
+        if (row.status == 2)
+            EXPECT_EQ("", outcome.out) << row.tape;
+        else
+            EXPECT_EQ(0u, outcome.out.rfind(echo, 0)) << outcome.out;
+    }
+}
+
+TEST(Tape, ATapeThatCannotBeCreatedStopsBeforeTheEcho)
+{
+    TapeFolder tapes;
+    tapes.write("existe.fita", "x");
+    struct Row {
+        std::string expectedError;
+        std::string tape;
+    };
+    const Row rows[] = {
+        {"erro: nao foi possivel criar a fita \"PATH\": ja existe (use --force para substituir)\n",
+         tapes.path("existe.fita")},
+        {"erro: nao foi possivel criar a fita \"PATH\": a pasta nao existe\n", tapes.path("nao/ha.fita")},
+    };
+    for (const Row& row : rows) {
+        const Outcome outcome = run({"--record", row.tape});
+        std::string expected = row.expectedError;
+        expected.replace(expected.find("PATH"), 4, row.tape);
+        EXPECT_EQ(2, outcome.status);
+        EXPECT_EQ(expected, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_EQ("x", readText(tapes.path("existe.fita")));
+}
+
+}  // namespace
