@@ -86,17 +86,26 @@ std::string manualCommand()
 
 
 // What is wrong with the tape options together, or "".
-std::string tapeProblem(const StartRequest& request, bool noWindow)
+std::string tapeProblem(const StartRequest& request, bool noWindow, bool speedGiven)
 {
     if (request.action == StartAction::Check && (!request.recordTape.empty() || !request.replayTape.empty()))
         return "--check nao se usa com --record nem --replay";
-    if (!request.recordTape.empty() && !request.replayTape.empty())
-        return "--record e --replay nao se usam juntos";
     if ((noWindow || request.verify) && request.replayTape.empty())
         return "--no-window e --verify valem so com --replay FITA";
-    if (!request.replayTape.empty() && !noWindow && !request.verify)
-        return "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)";
+    const bool inWindow = !request.replayTape.empty() && !noWindow && !request.verify;
+    if (!request.recordTape.empty() && !request.replayTape.empty() && !inWindow)
+        return "--record com --replay vale so na janela (sem --no-window nem --verify)";
+    if ((speedGiven || !request.framesFolder.empty()) && !inWindow)
+        return "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)";
     return "";
+}
+
+// --speed's value: a number from MIN_SPEED to MAX_SPEED.
+bool readSpeed(const char* text, double& speed)
+{
+    char* end = nullptr;
+    speed = std::strtod(text, &end);
+    return end != text && *end == '\0' && speed >= MIN_SPEED && speed <= MAX_SPEED;
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ std::string tapeProblem(const StartRequest& request, bool noWindow)
 StartRequest parseStartArguments(int& argc, char** argv)
 {
     StartRequest request;
-    bool noWindow = false;
+    bool noWindow = false, speedGiven = false;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
@@ -123,6 +132,16 @@ StartRequest parseStartArguments(int& argc, char** argv)
             if (k + 1 >= argc)
                 return failure(argument + " precisa do nome da fita");
             (argument == "--record" ? request.recordTape : request.replayTape) = argv[++k];
+        } else if (argument == "--frames") {
+            if (k + 1 >= argc)
+                return failure("--frames precisa de uma pasta");
+            request.framesFolder = argv[++k];
+        } else if (argument == "--speed") {
+            if (k + 1 >= argc || !readSpeed(argv[k + 1], request.speed))
+                return failure(std::string("--speed precisa de um numero de 0.25 a 8") +
+                               (k + 1 < argc ? ", nao \"" + std::string(argv[k + 1]) + "\"" : ""));
+            speedGiven = true;
+            ++k;
         } else if (argument == "--force" || argument == "--verify" || argument == "--no-window") {
             (argument == "--force" ? request.force : argument == "--verify" ? request.verify : noWindow) = true;
         } else if (!request.folder.empty()) {
@@ -136,11 +155,11 @@ StartRequest parseStartArguments(int& argc, char** argv)
             request.folder = argument;
         }
     }
-    const std::string problem = tapeProblem(request, noWindow);
+    const std::string problem = tapeProblem(request, noWindow, speedGiven);
     if (!problem.empty())
         return failure(problem);
     if (!request.replayTape.empty())
-        request.action = StartAction::Replay;
+        request.action = noWindow || request.verify ? StartAction::Replay : StartAction::Watch;
     argc = kept;
     argv[argc] = nullptr;
     return request;
