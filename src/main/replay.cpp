@@ -194,7 +194,7 @@ void startPlayer(TapePlayer& player, const Tape& tape, SimState& s, Console& con
 
 bool playTimerTick(TapePlayer& player)
 {
-    if (player.finished || waitingForWindow(player))
+    if (player.endReported || waitingForWindow(player))
         return false;
     player.owedTicks += player.speed;
     int ticks = int(player.owedTicks);
@@ -209,6 +209,7 @@ bool playTimerTick(TapePlayer& player)
     if (!player.finished)
         return false;
     compareAtTheEnd(player);
+    player.endReported = true;
     return true;
 }
 
@@ -242,7 +243,7 @@ void noteLiveWindowSize(TapePlayer& player, int width, int height)
 
 void takeOver(TapePlayer& player)
 {
-    player.finished = true;
+    player.finished = player.endReported = true;
     if (player.recorder)
         recordEvent(*player.recorder, *player.s, TapeEventKind::TakeOver, 0);
 }

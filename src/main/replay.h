@@ -42,6 +42,7 @@ struct TapePlayer {
     size_t event = 0;           // where it is: the event,
     long long playedOfRun = 0;  // and how much of its run is played
     bool finished = false;      // the tape's end or its q
+    bool endReported = false;   // playTimerTick has said so
     // Pace in the window: taped ticks per tick of the replay's timer.
     double speed = 1;
     double owedTicks = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -440,6 +441,43 @@ TEST(Tape, AFasterReplayEndsInTheSameState)
     EXPECT_EQ(printed, program.standardOutput());
     // Every event and frame again, so the same tape, end line and all.
     EXPECT_EQ(readText(tape), readText(again));
+}
+
+// What a replay in the window refuses before it opens one.
+TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
+{
+    TapeFolder tapes;
+    tapes.write("voo.fita", header() + "tique-quadro 3\n");
+    mkdir(tapes.path("cheia").c_str(), 0755);
+    tapes.write("cheia/foto.png", "x");
+    struct Row {
+        std::string expectedError;  // TAPES stands for the tapes' folder
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {"erro: a fita \"TAPES/voo.fita\" e a que se reproduz: grave em outra\n",
+         {"--replay", tapes.path("voo.fita"), "--record", tapes.path("voo.fita"), "--force"}},
+        {"erro: a fita \"TAPES/./voo.fita\" e a que se reproduz: grave em outra\n",
+         {"--replay", tapes.path("voo.fita"), "--record", tapes.path("./voo.fita")}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/cheia\": a pasta nao esta vazia (use --force para "
+         "gravar nela assim mesmo)\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("cheia")}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/voo.fita\": existe e nao e uma pasta\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("voo.fita"), "--force"}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": arquivo nao encontrado\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("nao/ha")}},
+    };
+    for (const Row& row : rows) {
+        const Outcome outcome = run(row.arguments);
+        std::string expected = row.expectedError;
+        for (size_t at; (at = expected.find("TAPES")) != std::string::npos;)
+            expected.replace(at, 5, tapes.path("").substr(0, tapes.path("").size() - 1));
+        EXPECT_EQ(expected, outcome.err);
+        EXPECT_EQ(2, outcome.status);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_EQ(header() + "tique-quadro 3\n", readText(tapes.path("voo.fita")));
+    EXPECT_EQ("x", readText(tapes.path("cheia/foto.png")));
 }
 
 const char* const echo =
