@@ -199,9 +199,13 @@ void printVersion(FILE* out) { std::fprintf(out, "flightsim %s\n", FLIGHTSIM_VER
 
 void printUsage(FILE* out)
 {
+    const std::string examples = shippedExamplesFolder();
     std::fprintf(out,
                  "uso: flightsim [PASTA] [opcoes do GLUT]\n"
                  "     flightsim --check [PASTA]\n"
+                 "     flightsim --record FITA [--force] [PASTA]\n"
+                 "     flightsim --replay FITA [--record NOVA] [--speed X] [--frames PASTA] [PASTA]\n"
+                 "     flightsim --replay FITA --no-window | --verify [PASTA]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
                  "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de %d x %d.\n"
@@ -214,6 +218,12 @@ void printUsage(FILE* out)
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
                  "  --record FITA grava o voo na FITA (--force substitui a que existir)\n"
+                 "  --replay FITA reproduz a FITA na janela, quadro a quadro como foi voada; so q\n"
+                 "                (sai) e t (assume os controles: o voo segue ao vivo) agem\n"
+                 "    --record NOVA   grava a parte reproduzida, a tomada e o voo ao vivo\n"
+                 "    --speed X       de 0.25 a 8 vezes mais rapido\n"
+                 "    --frames PASTA  grava cada quadro desenhado como PNG numerado na PASTA,\n"
+                 "                    nova ou vazia (--force grava assim mesmo)\n"
                  "  --replay FITA --no-window\n"
                  "                reproduz a FITA sem janela e mostra o que o voo mostrou\n"
                  "  --replay FITA --verify\n"
@@ -230,9 +240,10 @@ void printUsage(FILE* out)
                  "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
                  "          passo e mostra o relatorio da nave corrente.\n"
                  "\n"
-                 "Exemplos: %s (island, valley)\n",
+                 "Exemplos: %s (island, valley)\n"
+                 "Fita de exemplo: flightsim --replay %s/island/voo.fita %s/island\n",
                  WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
-                 2 * CAMERA_STEP, shippedExamplesFolder().c_str());
+                 2 * CAMERA_STEP, examples.c_str(), examples.c_str(), examples.c_str());
     const std::string manual = manualCommand();
     if (!manual.empty())
         std::fprintf(out, "Manual: %s\n", manual.c_str());
