@@ -152,10 +152,12 @@ void passiveMotion(int x, int y)
 
 void timer(int value)
 {
+    // Armed first: the replay draws its frames here, and the pace is the
+    // timer's, not the timer's and the drawing's.
     if (player) {
+        glutTimerFunc(TICK_MS, timer, value);
         if (playTimerTick(*player))
             endOfReplay(*player, playedTape);
-        glutTimerFunc(TICK_MS, timer, value);
         return;
     }
     const bool draws = runTick(sim, console);
