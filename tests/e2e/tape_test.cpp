@@ -291,14 +291,15 @@ std::vector<std::string> eventsOf(const std::string& tape)
     return events;
 }
 
-bool waitForError(ProgramSession& program, const std::string& wanted, double seconds)
+// Waits until the program's standard error (or output) holds `wanted`.
+bool waitForText(ProgramSession& program, const std::string& wanted, double seconds, bool output = false)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (program.standardError().find(wanted) == std::string::npos)
+    while ((output ? program.standardOutput() : program.standardError()).find(wanted) == std::string::npos)
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return true;
 }
 
@@ -333,7 +334,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     const std::string frames = tapes.path("quadros");
     ProgramSession replay(scenario(), StartArguments({"--replay", tape, "--frames", frames}));
     ASSERT_TRUE(replay.waitForWindow());
-    ASSERT_TRUE(waitForError(replay, "acabou", 30)) << replay.standardError();
+    ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
     EXPECT_EQ(recorded, replay.standardOutput());
     replay.key("q");
     EXPECT_EQ(0, replay.waitForExit(5));
@@ -392,10 +393,7 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
     {
         ProgramSession program(scenario(), StartArguments({"--replay", tape, "--record", flown}));
         ASSERT_TRUE(program.waitForWindow());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (program.standardOutput().find("\t Nave corrente: ") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
         // In the pause: the live pointer and buttons do nothing until t.
         program.click(3);
         program.key("t");
@@ -426,22 +424,6 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
     EXPECT_EQ(live, replayed2.out);
 }
 
-TEST(Tape, AFasterReplayEndsInTheSameState)
-{
-    TapeFolder tapes;
-    RgbImage paused;
-    std::string printed;
-    const std::string tape = recordPausedFlight(tapes, paused, printed);
-    const std::string again = tapes.path("rapida.fita");
-    ProgramSession program(scenario(), StartArguments({"--replay", tape, "--speed", "8", "--record", again}));
-    ASSERT_TRUE(program.waitForWindow());
-    ASSERT_TRUE(waitForError(program, "acabou", 10)) << program.standardError();
-    program.key("q");
-    ASSERT_EQ(0, program.waitForExit(5));
-    EXPECT_EQ(printed, program.standardOutput());
-    // Every event and frame again, so the same tape, end line and all.
-    EXPECT_EQ(readText(tape), readText(again));
-}
 
 // What a replay in the window refuses before it opens one.
 TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
@@ -479,6 +461,46 @@ TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
     EXPECT_EQ(header() + "tique-quadro 3\n", readText(tapes.path("voo.fita")));
     EXPECT_EQ("x", readText(tapes.path("cheia/foto.png")));
 }
+
+// Watching a tape with --record writes the same tape again, byte for byte:
+// a faster replay plays every event and frame, so it ends in the same state;
+// and live events while a tape plays change nothing (a resize draws the last
+// frame again without a step; the pointer, the buttons and the keys but q
+// and t are ignored).
+TEST(Tape, WatchingATapeRecordsTheSameTape)
+{
+    TapeFolder tapes;
+    RgbImage paused;
+    std::string printed;
+    const std::string tape = recordPausedFlight(tapes, paused, printed);
+    struct Row {
+        std::vector<std::string> options;
+        bool liveEvents;
+    };
+    const Row rows[] = {{{"--speed", "8"}, false}, {{"--speed", "1"}, true}};
+    for (const Row& row : rows) {
+        const std::string again = tapes.path("vista" + row.options[1] + ".fita");
+        std::vector<std::string> words = {"--replay", tape, "--record", again};
+        words.insert(words.end(), row.options.begin(), row.options.end());
+        ProgramSession program(scenario(), StartArguments(words));
+        ASSERT_TRUE(program.waitForWindow());
+        if (row.liveEvents) {
+            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+            program.resize(500, 350);
+            program.pointer(20, 30);
+            program.click(1);
+            program.key("a");
+            program.key("h");
+            program.resize(400, 300);
+        }
+        ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(5));
+        EXPECT_EQ(printed, program.standardOutput()) << row.options[1];
+        EXPECT_EQ(readText(tape), readText(again)) << row.options[1];
+    }
+}
+
 
 const char* const echo =
     "Oceano \n Xocmin = -60 Xocmax = 60 \n Yocmin = -60 Yocmax = 60 \n \n"
