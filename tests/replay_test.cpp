@@ -7,6 +7,7 @@
 
 #include "main/program.h"
 #include "main/replay.h"
+#include "tape/recorder.h"
 #include "support/scenario_loading.h"
 
 namespace {
@@ -119,6 +120,32 @@ TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
         EXPECT_EQ(1, playing->scenario->state.running);
     }
     EXPECT_LT(44, expected.posicao[1]) << "45 frames at 1 m and more, north";
+}
+
+// Played with a recorder, the tape is written again as it was, and a take-
+// over leaves its marker where the replay stopped.
+TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
+{
+    const std::string events = "janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\n"
+                               "tique-quadro 4\n";
+    Playing playing(events, 1);
+    char* buffer = nullptr;
+    size_t size = 0;
+    TapeRecorder recorder;
+    recorder.file = open_memstream(&buffer, &size);
+    startTape(recorder, playing.console, playing.scenario->state, 0, 0);
+    playing.player.recorder = &recorder;
+    for (int tick = 0; tick < 6; ++tick)
+        playTimerTick(playing.player);
+    takeOver(playing.player);
+    EXPECT_FALSE(playTimerTick(playing.player)) << "nothing more is played";
+    std::fclose(recorder.file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    text = text.substr(text.find("\njanela") + 1);
+    EXPECT_EQ("janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\ntique-quadro 1\n"
+              "assumir\n",
+              text);
 }
 
 }  // namespace
