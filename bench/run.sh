@@ -5,7 +5,9 @@
 # dives, cockpit and chase) at 400 x 300, the bench scene at 1024 x 768, the
 # bench scene confined to one core, and the simulator with its overlay on.
 # Then the flight recorder: the flight recorded and not, alternating, the
-# size of the tapes, and a one-hour tape replayed without a window.
+# size of the tapes, and a one-hour tape replayed without a window; the
+# recorded flight replayed in the window against its recorded pace, and with
+# --frames, the cost of each PNG.
 #   bench/run.sh [SECONDS]   (default 10 seconds per measurement)
 # Extra environment for the simulator only: FLIGHTSIM_ENV="LP_NUM_THREADS=2".
 set -euo pipefail
@@ -178,6 +180,37 @@ replay_start=$(now)
 (cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>&1)
 replay_seconds=$(awk -v a="$replay_start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
 
+# replay_in_window ARGS...: plays the recorded flight in the window to its
+# end; sets replay_wall (start to the end of the tape, s) and replay_cpu (s).
+replay_in_window() {
+  (cd "$work/scene" && exec "$build/flightsim" --replay "$work/flight.fita" "$@" >/dev/null 2>"$work/replay.err") &
+  local pid=$! start
+  start=$(now)
+  local tenths=600
+  until grep -q acabou "$work/replay.err" 2>/dev/null; do
+    sleep 0.05
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || fail "a reproducao na janela nao acabou"
+  done
+  replay_wall=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+  replay_cpu=$(cpu_seconds "$pid")
+  local window
+  window=$(wait_for_window) || fail "a janela da reproducao nao abriu"
+  xdotool key --window "$window" q 2>/dev/null || true
+  wait_for_exit "$pid" 10 || true
+}
+taped_ticks=$(awk '$1 == "tique" || $1 == "tique-quadro" { n += $2 } END { print n }' "$work/flight.fita")
+taped_frames=$(awk '$1 == "quadro" || $1 == "tique-quadro" { n += $2 } END { print n }' "$work/flight.fita")
+replay_in_window
+plain_wall=$replay_wall plain_replay_cpu=$replay_cpu
+rm -rf "$work/frames"
+replay_in_window --frames "$work/frames"
+frames_wall=$replay_wall frames_cpu=$replay_cpu
+frames_written=$(find "$work/frames" -name '*.png' | wc -l)
+frames_kib=$(du -sk "$work/frames" | cut -f1)
+replay_in_window --speed 8
+fast_wall=$replay_wall
+
 echo
 echo "flight recorder (the flight, 400 x 300, three alternating runs each)"
 printf '%-38s %10s %16s %12s\n' "" "steps/s" "CPU s/1000" "spread"
@@ -192,3 +225,11 @@ awk -v f="$flight_tape_bytes" -v s="$still_tape_bytes" -v t="$seconds" 'BEGIN {
 awk -v t="$replay_seconds" -v b="$(stat -c %s "$work/hour.fita")" 'BEGIN {
   printf "%-38s %10.3f s, %.0f frames/s, %.0f x real time (tape %.0f KiB)\n", "one-hour tape replayed, one core", t,
     360000 / t, 3600 / t, b / 1024 }'
+awk -v ticks="$taped_ticks" -v frames="$taped_frames" -v w="$plain_wall" -v c="$plain_replay_cpu" \
+    -v fw="$frames_wall" -v fc="$frames_cpu" -v n="$frames_written" -v k="$frames_kib" -v f8="$fast_wall" 'BEGIN {
+  printf "%-38s %10.2f s\n", "flight as recorded (taped ticks x 10 ms)", ticks / 100
+  printf "%-38s %10.2f s, %.3f of the recorded pace, CPU %.3f s per 1000 frames\n",
+    "replayed in the window", w, ticks / 100 / w, c / frames * 1000
+  printf "%-38s %10.2f s, %.3f of the recorded pace\n", "replayed at --speed 8", f8, ticks / 100 / f8
+  printf "%-38s %10.2f s, %d pictures, %.2f ms CPU more per frame, %.1f KiB each\n",
+    "replayed with --frames", fw, n, (fc - c) / n * 1000, k / n }'

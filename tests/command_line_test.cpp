@@ -129,10 +129,16 @@ TEST(CommandLine, TapeOptions)
         {StartAction::Replay, "", "v.fita", true, false, "", {"/tmp", "--verify", "--replay", "v.fita"}},
         {StartAction::Replay, "", "-x", true, true, "", {"--replay", "-x", "--verify", "--no-window", "--force"}},
         {StartAction::Fail, "", "", false, false, "--record precisa do nome da fita", {"--record"}},
-        {StartAction::Fail, "", "", false, false, "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)",
-         {"--replay", "v.fita"}},
-        {StartAction::Fail, "", "", false, false, "--record e --replay nao se usam juntos",
+        {StartAction::Watch, "", "v.fita", false, false, "", {"--replay", "v.fita"}},
+        {StartAction::Watch, "b", "a", false, true, "", {"--replay", "a", "--record", "b", "--force"}},
+        {StartAction::Fail, "", "", false, false, "--record com --replay vale so na janela (sem --no-window nem --verify)",
          {"--record", "a", "--replay", "b", "--verify"}},
+        {StartAction::Fail, "", "", false, false,
+         "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)",
+         {"--replay", "a", "--no-window", "--frames", "q"}},
+        {StartAction::Fail, "", "", false, false,
+         "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)",
+         {"--speed", "2"}},
         {StartAction::Fail, "", "", false, false, "--no-window e --verify valem so com --replay FITA", {"--no-window"}},
         {StartAction::Fail, "", "", false, false, "--check nao se usa com --record nem --replay",
          {"--check", "--record", "a"}},
@@ -151,6 +157,29 @@ TEST(CommandLine, TapeOptions)
         EXPECT_EQ(row.expectedVerify, request.verify) << trace;
         EXPECT_EQ(row.expectedForce, request.force) << trace;
     }
+}
+
+TEST(CommandLine, SpeedFromAQuarterToEight)
+{
+    struct Row {
+        double expectedSpeed;  // 0: refused
+        const char* value;
+    };
+    const Row rows[] = {{0.25, "0.25"}, {8, "8"}, {1.5, "1.5"}, {2, "2e0"}, {0, "0.24"}, {0, "8.01"},
+                        {0, "-1"},      {0, "dois"}, {0, "2x"}, {0, ""},      {0, "nan"}};
+    for (const Row& row : rows) {
+        const StartRequest request = parse({"--replay", "v.fita", "--speed", row.value}).request;
+        if (row.expectedSpeed == 0) {
+            EXPECT_EQ(std::string("--speed precisa de um numero de 0.25 a 8, nao \"") + row.value +
+                          "\"; veja flightsim --help",
+                      request.problem);
+            continue;
+        }
+        EXPECT_EQ(StartAction::Watch, request.action) << row.value;
+        EXPECT_EQ(row.expectedSpeed, request.speed) << row.value;
+    }
+    EXPECT_EQ("--speed precisa de um numero de 0.25 a 8; veja flightsim --help",
+              parse({"--replay", "v.fita", "--speed"}).request.problem);
 }
 
 }  // namespace

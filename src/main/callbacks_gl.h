@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "flight/camera.h"
+#include "main/replay.h"
+#include "tape/film.h"
 #include "tape/recorder.h"
 
 // Every GLUT callback of the program; each hands its event to the function
@@ -22,6 +24,12 @@ void setNextView(const CameraView& view);
 // From now on every callback also records its event on `tape`, and the
 // program prints to `console`.
 void recordOn(TapeRecorder& tape, FILE* console);
+
+// From now on the callbacks play the tape `player` holds, read from `path`,
+// with the film of its frames when `frames` is given, until the take-over
+// key hands the session back to the live callbacks: the recorder and the
+// console are the player's.
+void replayOn(TapePlayer& player, const char* path, Film* frames);
 
 // Registers the callbacks, in the start-up's order, and arms the first tick.
 void registerCallbacks();

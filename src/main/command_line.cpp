@@ -86,17 +86,26 @@ std::string manualCommand()
 
 
 // What is wrong with the tape options together, or "".
-std::string tapeProblem(const StartRequest& request, bool noWindow)
+std::string tapeProblem(const StartRequest& request, bool noWindow, bool speedGiven)
 {
     if (request.action == StartAction::Check && (!request.recordTape.empty() || !request.replayTape.empty()))
         return "--check nao se usa com --record nem --replay";
-    if (!request.recordTape.empty() && !request.replayTape.empty())
-        return "--record e --replay nao se usam juntos";
     if ((noWindow || request.verify) && request.replayTape.empty())
         return "--no-window e --verify valem so com --replay FITA";
-    if (!request.replayTape.empty() && !noWindow && !request.verify)
-        return "--replay FITA reproduz sem janela: passe tambem --no-window (ou --verify)";
+    const bool inWindow = !request.replayTape.empty() && !noWindow && !request.verify;
+    if (!request.recordTape.empty() && !request.replayTape.empty() && !inWindow)
+        return "--record com --replay vale so na janela (sem --no-window nem --verify)";
+    if ((speedGiven || !request.framesFolder.empty()) && !inWindow)
+        return "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)";
     return "";
+}
+
+// --speed's value: a number from MIN_SPEED to MAX_SPEED.
+bool readSpeed(const char* text, double& speed)
+{
+    char* end = nullptr;
+    speed = std::strtod(text, &end);
+    return end != text && *end == '\0' && speed >= MIN_SPEED && speed <= MAX_SPEED;
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ std::string tapeProblem(const StartRequest& request, bool noWindow)
 StartRequest parseStartArguments(int& argc, char** argv)
 {
     StartRequest request;
-    bool noWindow = false;
+    bool noWindow = false, speedGiven = false;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
@@ -123,6 +132,16 @@ StartRequest parseStartArguments(int& argc, char** argv)
             if (k + 1 >= argc)
                 return failure(argument + " precisa do nome da fita");
             (argument == "--record" ? request.recordTape : request.replayTape) = argv[++k];
+        } else if (argument == "--frames") {
+            if (k + 1 >= argc)
+                return failure("--frames precisa de uma pasta");
+            request.framesFolder = argv[++k];
+        } else if (argument == "--speed") {
+            if (k + 1 >= argc || !readSpeed(argv[k + 1], request.speed))
+                return failure(std::string("--speed precisa de um numero de 0.25 a 8") +
+                               (k + 1 < argc ? ", nao \"" + std::string(argv[k + 1]) + "\"" : ""));
+            speedGiven = true;
+            ++k;
         } else if (argument == "--force" || argument == "--verify" || argument == "--no-window") {
             (argument == "--force" ? request.force : argument == "--verify" ? request.verify : noWindow) = true;
         } else if (!request.folder.empty()) {
@@ -136,11 +155,11 @@ StartRequest parseStartArguments(int& argc, char** argv)
             request.folder = argument;
         }
     }
-    const std::string problem = tapeProblem(request, noWindow);
+    const std::string problem = tapeProblem(request, noWindow, speedGiven);
     if (!problem.empty())
         return failure(problem);
     if (!request.replayTape.empty())
-        request.action = StartAction::Replay;
+        request.action = noWindow || request.verify ? StartAction::Replay : StartAction::Watch;
     argc = kept;
     argv[argc] = nullptr;
     return request;
@@ -180,9 +199,13 @@ void printVersion(FILE* out) { std::fprintf(out, "flightsim %s\n", FLIGHTSIM_VER
 
 void printUsage(FILE* out)
 {
+    const std::string examples = shippedExamplesFolder();
     std::fprintf(out,
                  "uso: flightsim [PASTA] [opcoes do GLUT]\n"
                  "     flightsim --check [PASTA]\n"
+                 "     flightsim --record FITA [--force] [PASTA]\n"
+                 "     flightsim --replay FITA [--record NOVA] [--speed X] [--frames PASTA] [PASTA]\n"
+                 "     flightsim --replay FITA --no-window | --verify [PASTA]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
                  "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de %d x %d.\n"
@@ -195,6 +218,12 @@ void printUsage(FILE* out)
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
                  "  --record FITA grava o voo na FITA (--force substitui a que existir)\n"
+                 "  --replay FITA reproduz a FITA na janela, quadro a quadro como foi voada; so q\n"
+                 "                (sai) e t (assume os controles: o voo segue ao vivo) agem\n"
+                 "    --record NOVA   grava a parte reproduzida, a tomada e o voo ao vivo\n"
+                 "    --speed X       de 0.25 a 8 vezes mais rapido\n"
+                 "    --frames PASTA  grava cada quadro desenhado como PNG numerado na PASTA,\n"
+                 "                    nova ou vazia (--force grava assim mesmo)\n"
                  "  --replay FITA --no-window\n"
                  "                reproduz a FITA sem janela e mostra o que o voo mostrou\n"
                  "  --replay FITA --verify\n"
@@ -211,9 +240,10 @@ void printUsage(FILE* out)
                  "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
                  "          passo e mostra o relatorio da nave corrente.\n"
                  "\n"
-                 "Exemplos: %s (island, valley)\n",
+                 "Exemplos: %s (island, valley)\n"
+                 "Fita de exemplo: flightsim --replay %s/island/voo.fita %s/island\n",
                  WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
-                 2 * CAMERA_STEP, shippedExamplesFolder().c_str());
+                 2 * CAMERA_STEP, examples.c_str(), examples.c_str(), examples.c_str());
     const std::string manual = manualCommand();
     if (!manual.empty())
         std::fprintf(out, "Manual: %s\n", manual.c_str());

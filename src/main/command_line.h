@@ -5,19 +5,26 @@
 
 // What the command line asks for. The program's own arguments are an
 // optional scenario folder, --check, -h/--help, --version, and the flight
-// tape's --record TAPE, --replay TAPE, --no-window, --verify and --force;
+// tape's --record TAPE, --replay TAPE, --no-window, --verify, --speed X,
+// --frames DIR and --force;
 // GLUT's options (-display NAME, -geometry WxH, -iconic, -direct, -indirect,
 // -gldebug, -sync) are left for glutInit.
-enum class StartAction { Fly, Check, Replay, Help, Version, Fail };
+// Replay is a replay without a window, Watch one in the window.
+enum class StartAction { Fly, Check, Replay, Watch, Help, Version, Fail };
+
+constexpr double MIN_SPEED = 0.25;
+constexpr double MAX_SPEED = 8;
 
 struct StartRequest {
     StartAction action = StartAction::Fly;
     std::string folder;   // the scenario folder, empty for the working one
     std::string problem;  // for Fail: one line saying what is wrong
-    std::string recordTape{};  // Fly: the tape to write, relative to the start folder
-    std::string replayTape{};  // Replay: the tape to play, relative to the start folder
+    std::string recordTape{};  // Fly, Watch: the tape to write, relative to the start folder
+    std::string replayTape{};  // Replay, Watch: the tape to play, relative to the start folder
     bool verify = false;     // Replay: compare the checkpoints instead of printing
-    bool force = false;      // replace an existing tape; replay another scenario
+    bool force = false;      // replace an existing tape or frames; replay another scenario
+    double speed = 1;        // Watch: taped ticks per tick
+    std::string framesFolder{};  // Watch: where each drawn frame goes, relative to the start folder
 };
 
 // Reads the program's own arguments and takes them out of argv, so that

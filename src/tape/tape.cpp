@@ -26,6 +26,7 @@ const Word words[] = {
     {"tique-quadro", TapeEventKind::TickFrame, 1}, {"tecla", TapeEventKind::Key, 1},
     {"botao", TapeEventKind::Button, 4},     {"ponteiro", TapeEventKind::Pointer, 2},
     {"janela", TapeEventKind::Window, 2},    {"conferencia", TapeEventKind::Checkpoint, 3},
+    {"assumir", TapeEventKind::TakeOver, 0},
 };
 
 // The lines of the tape, each with its number; a last line without its new
@@ -126,6 +127,7 @@ bool readValues(LineReader& line, TapeEvent& event)
         ok = line.integer(1, 0, MAX_SIZE, v[0], "largura da janela") &&
              line.integer(2, 0, MAX_SIZE, v[1], "altura da janela");
         break;
+    case TapeEventKind::TakeOver: break;
     default: ok = line.integer(1, 1, MAX_RUN, event.count, "contagem"); break;
     }
     for (int k = 0; k < 4; ++k)
@@ -181,11 +183,6 @@ const Word* findWord(const std::string& token)
     return nullptr;
 }
 
-bool isQuit(const TapeEvent& event)
-{
-    return event.kind == TapeEventKind::Key && (event.value[0] == 'q' || event.value[0] == 'Q');
-}
-
 bool readEvent(LineReader& line, Tape& tape, long long& frames)
 {
     if (tape.ended)
@@ -218,6 +215,11 @@ char* hex(std::uint64_t value, char (&text)[17])
 }
 
 }  // namespace
+
+bool isQuit(const TapeEvent& event)
+{
+    return event.kind == TapeEventKind::Key && (event.value[0] == 'q' || event.value[0] == 'Q');
+}
 
 bool readTape(const std::string& text, Tape& tape, std::string& problem)
 {

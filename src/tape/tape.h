@@ -12,7 +12,7 @@
 // same core functions gives the same bytes, so the checkpoints tell whether a
 // build still flies a tape the same way.
 //
-// The text, version 1:
+// The text, version 2 (version 1 is the same without assumir):
 //   flightsim-fita 1                      format and its version
 //   programa flightsim 1.0.0              the recording program (information)
 //   resumo fnv-1a-64                      the hash of the digests below
@@ -25,12 +25,15 @@
 //   botao BUTTON STATE X Y                a button press (0) or release (1)
 //   ponteiro X Y                          the pointer moved over the window
 //   janela WIDTH HEIGHT                   the window's size was reported
+//   assumir                               a replay was taken over here and the
+//                                         flight went on live (version 2; it
+//                                         changes nothing when replayed)
 //   fim FRAMES CONSOLE NAVES              q or the window closed: the last line
 // A missing file digests as the empty one.
-constexpr int TAPE_VERSION = 1;
+constexpr int TAPE_VERSION = 2;
 constexpr const char* TAPE_MAGIC = "flightsim-fita";
 
-enum class TapeEventKind { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint };
+enum class TapeEventKind { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint, TakeOver };
 
 struct Checkpoint {
     long long frames;
@@ -60,6 +63,9 @@ struct Tape {
 // recording that was killed) is left out. On a fault, returns false with
 // `problem` as "LINE: what is wrong".
 bool readTape(const std::string& text, Tape& tape, std::string& problem);
+
+// A q key: the program ended there, and only the end line may follow.
+bool isQuit(const TapeEvent& event);
 
 // 64-bit FNV-1a.
 constexpr std::uint64_t FNV_OFFSET = 0xcbf29ce484222325ULL;

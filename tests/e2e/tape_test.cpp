@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -113,6 +117,31 @@ int lineOf(const std::string& text, const std::string& wanted)
     return -1;
 }
 
+// Keys of every kind, pointer moves, pause, single steps, a resize, the
+// overlay, a change of aircraft and camera; `take` is called at two moments
+// while paused, and the flight ends running.
+void flyTheSession(ProgramSession& program, const std::function<void(int)>& take)
+{
+    program.pointer(250, 100);
+    for (const char* key : {"a", "A", "c", "z", "x", "1", "space", "Escape", "eacute"})
+        program.key(key);
+    program.click(3);
+    ASSERT_TRUE(program.singleStep());
+    program.pointer(120, 220);
+    program.key("d");
+    ASSERT_TRUE(program.singleStep());
+    program.key("h");
+    take(7);
+    program.key("v");
+    program.key("b");
+    program.resize(600, 400);
+    ASSERT_TRUE(program.singleStep());
+    take(11);
+    program.click(2);
+    program.click(3);
+    program.key("c");
+}
+
 TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
 {
     TapeFolder tapes;
@@ -121,22 +150,7 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
     {
         ProgramSession program(scenario(), StartArguments({"--record", tape}));
         ASSERT_TRUE(program.waitForWindow());
-        program.pointer(250, 100);
-        for (const char* key : {"a", "A", "c", "z", "x", "1", "space", "Escape", "eacute"})
-            program.key(key);
-        program.click(3);
-        ASSERT_TRUE(program.singleStep());
-        program.pointer(120, 220);
-        program.key("d");
-        ASSERT_TRUE(program.singleStep());
-        program.key("h");
-        program.key("v");
-        program.key("b");
-        program.resize(600, 400);
-        ASSERT_TRUE(program.singleStep());
-        program.click(2);
-        program.click(3);
-        program.key("c");
+        flyTheSession(program, [](int) {});
         program.key("q");
         ASSERT_EQ(0, program.waitForExit(5));
         recorded = program.standardOutput();
@@ -225,6 +239,269 @@ TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
     EXPECT_EQ("reproduz\n", verified.out);
 }
 
+// Pixels whose channels differ by more than a few levels.
+int differingPixels(const RgbImage& expected, const RgbImage& actual)
+{
+    if (expected.width != actual.width || expected.height != actual.height)
+        return -1;
+    int differing = 0;
+    for (size_t k = 0; k < expected.rgb.size(); k += 3)
+        for (size_t c = k; c < k + 3; ++c)
+            if (std::abs(int(expected.rgb[c]) - int(actual.rgb[c])) > 3) {
+                ++differing;
+                break;
+            }
+    return differing;
+}
+
+// The frames a tape holds before its line `line`, counted from its runs.
+long long framesBefore(const std::string& tape, int line)
+{
+    std::istringstream in(tape);
+    std::string text;
+    long long frames = 0;
+    for (int number = 1; number < line && std::getline(in, text); ++number) {
+        char word[16];
+        long long count;
+        if (std::sscanf(text.c_str(), "%15s %lld", word, &count) == 2 &&
+            (std::string(word) == "quadro" || std::string(word) == "tique-quadro"))
+            frames += count;
+    }
+    return frames;
+}
+
+// The events of a tape one by one, runs counted out, without the header
+// and the checkpoints.
+std::vector<std::string> eventsOf(const std::string& tape)
+{
+    std::istringstream in(tape);
+    std::vector<std::string> events;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        char word[16];
+        long long count;
+        if (number <= 5 || text.rfind("conferencia ", 0) == 0 || text.rfind("fim ", 0) == 0)
+            continue;
+        if (std::sscanf(text.c_str(), "%15s %lld", word, &count) == 2 &&
+            (std::string(word) == "quadro" || std::string(word) == "tique-quadro" || std::string(word) == "tique"))
+            events.insert(events.end(), size_t(count), word);
+        else
+            events.push_back(text);
+    }
+    return events;
+}
+
+// Waits until the program's standard error (or output) holds `wanted`.
+bool waitForText(ProgramSession& program, const std::string& wanted, double seconds, bool output = false)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while ((output ? program.standardOutput() : program.standardError()).find(wanted) == std::string::npos)
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
+// The session again, paused at its end, with the window's picture taken at
+// three moments: each is followed by a pointer
+// move to a place of its own, so that the tape tells which frame it showed.
+TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
+{
+    TapeFolder tapes;
+    const std::string tape = tapes.path("voo.fita");
+    std::string recorded;
+    std::vector<std::pair<std::string, RgbImage>> seen;  // the pointer line after it, the picture
+    {
+        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ASSERT_TRUE(program.waitForWindow());
+        const auto take = [&](int mark) {
+            // A single step's frame may still be on its way after the report.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            seen.push_back({"ponteiro " + std::to_string(mark) + " " + std::to_string(mark),
+                            captureWindow(program.windowId())});
+            program.pointer(mark, mark);
+        };
+        flyTheSession(program, take);
+        program.click(3);
+        program.key("b");
+        take(13);
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(5));
+        recorded = program.standardOutput();
+    }
+    const std::string text = readText(tape);
+    const std::string frames = tapes.path("quadros");
+    ProgramSession replay(scenario(), StartArguments({"--replay", tape, "--frames", frames}));
+    ASSERT_TRUE(replay.waitForWindow());
+    ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
+    EXPECT_EQ(recorded, replay.standardOutput());
+    replay.key("q");
+    EXPECT_EQ(0, replay.waitForExit(5));
+    EXPECT_EQ("aviso: a fita \"" + tape +
+                  "\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue ao "
+                  "vivo\n",
+              replay.standardError());
+    const long long last = framesBefore(text, lineOf(text, "tecla 113"));
+    for (const auto& [line, picture] : seen) {
+        const long long frame = framesBefore(text, lineOf(text, line));
+        ASSERT_GT(frame, 0) << line;
+        RgbImage written;
+        char name[32];
+        std::snprintf(name, sizeof name, "/%06lld.png", frame);
+        ASSERT_TRUE(readPng(frames + name, written)) << name;
+        EXPECT_EQ(0, differingPixels(picture, written)) << name;
+        if (line == seen.back().first)
+            EXPECT_EQ(last, frame) << "the last frame of the tape";
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06lld.png", last + 1);
+    EXPECT_FALSE(std::ifstream(frames + name)) << "one picture for each frame";
+}
+
+// A flight that pauses for a while after a single step.
+std::string recordPausedFlight(const TapeFolder& tapes, RgbImage& paused, std::string& printed)
+{
+    const std::string tape = tapes.path("pausa.fita");
+    ProgramSession program(scenario(), StartArguments({"--record", tape}));
+    EXPECT_TRUE(program.waitForWindow());
+    program.pointer(230, 120);
+    program.key("a");
+    program.click(3);
+    EXPECT_TRUE(program.singleStep());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    paused = captureWindow(program.windowId());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    program.key("c");
+    program.click(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit(5));
+    printed = program.standardOutput();
+    return tape;
+}
+
+TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
+{
+    TapeFolder tapes;
+    RgbImage paused;
+    std::string printed;
+    const std::string tape = recordPausedFlight(tapes, paused, printed);
+    const std::string text = readText(tape);
+    const std::string flown = tapes.path("assumida.fita");
+    std::string live;
+    {
+        ProgramSession program(scenario(), StartArguments({"--replay", tape, "--record", flown}));
+        ASSERT_TRUE(program.waitForWindow());
+        ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+        // In the pause: the live pointer and buttons do nothing until t.
+        program.click(3);
+        program.key("t");
+        EXPECT_EQ(0, differingPixels(paused, captureWindow(program.windowId())));
+        program.pointer(100, 200);
+        program.key("d");
+        ASSERT_TRUE(program.singleStep());
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(5));
+        live = program.standardOutput();
+        EXPECT_EQ("", program.standardError());
+    }
+    // The replayed part is the recording's, to the frame it was taken over at.
+    const std::string both = readText(flown);
+    const int marker = lineOf(both, "assumir");
+    ASSERT_GT(marker, 0) << both;
+    EXPECT_EQ(framesBefore(text, lineOf(text, "tecla 99")), framesBefore(both, marker));
+    const std::vector<std::string> original = eventsOf(text), replayed = eventsOf(both);
+    const size_t taken = size_t(std::find(replayed.begin(), replayed.end(), "assumir") - replayed.begin());
+    ASSERT_LT(taken, original.size());
+    EXPECT_TRUE(std::equal(replayed.begin(), replayed.begin() + long(taken), original.begin()));
+    EXPECT_EQ(0u, live.rfind(printed.substr(0, printed.find("Use o botao", printed.find("Nave corrente"))), 0));
+
+    const Outcome verified = run({"--replay", flown, "--verify"});
+    EXPECT_EQ("reproduz\n", verified.out);
+    EXPECT_EQ(0, verified.status);
+    const Outcome replayed2 = run({"--replay", flown, "--no-window"});
+    EXPECT_EQ(live, replayed2.out);
+}
+
+
+// What a replay in the window refuses before it opens one.
+TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
+{
+    TapeFolder tapes;
+    tapes.write("voo.fita", header() + "tique-quadro 3\n");
+    mkdir(tapes.path("cheia").c_str(), 0755);
+    tapes.write("cheia/foto.png", "x");
+    struct Row {
+        std::string expectedError;  // TAPES stands for the tapes' folder
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {"erro: a fita \"TAPES/voo.fita\" e a que se reproduz: grave em outra\n",
+         {"--replay", tapes.path("voo.fita"), "--record", tapes.path("voo.fita"), "--force"}},
+        {"erro: a fita \"TAPES/./voo.fita\" e a que se reproduz: grave em outra\n",
+         {"--replay", tapes.path("voo.fita"), "--record", tapes.path("./voo.fita")}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/cheia\": a pasta nao esta vazia (use --force para "
+         "gravar nela assim mesmo)\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("cheia")}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/voo.fita\": existe e nao e uma pasta\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("voo.fita"), "--force"}},
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": arquivo nao encontrado\n",
+         {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("nao/ha")}},
+    };
+    for (const Row& row : rows) {
+        const Outcome outcome = run(row.arguments);
+        std::string expected = row.expectedError;
+        for (size_t at; (at = expected.find("TAPES")) != std::string::npos;)
+            expected.replace(at, 5, tapes.path("").substr(0, tapes.path("").size() - 1));
+        EXPECT_EQ(expected, outcome.err);
+        EXPECT_EQ(2, outcome.status);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_EQ(header() + "tique-quadro 3\n", readText(tapes.path("voo.fita")));
+    EXPECT_EQ("x", readText(tapes.path("cheia/foto.png")));
+}
+
+// Watching a tape with --record writes the same tape again, byte for byte:
+// a faster replay plays every event and frame, so it ends in the same state;
+// and live events while a tape plays change nothing (a resize draws the last
+// frame again without a step; the pointer, the buttons and the keys but q
+// and t are ignored).
+TEST(Tape, WatchingATapeRecordsTheSameTape)
+{
+    TapeFolder tapes;
+    RgbImage paused;
+    std::string printed;
+    const std::string tape = recordPausedFlight(tapes, paused, printed);
+    struct Row {
+        std::vector<std::string> options;
+        bool liveEvents;
+    };
+    const Row rows[] = {{{"--speed", "8"}, false}, {{"--speed", "1"}, true}};
+    for (const Row& row : rows) {
+        const std::string again = tapes.path("vista" + row.options[1] + ".fita");
+        std::vector<std::string> words = {"--replay", tape, "--record", again};
+        words.insert(words.end(), row.options.begin(), row.options.end());
+        ProgramSession program(scenario(), StartArguments(words));
+        ASSERT_TRUE(program.waitForWindow());
+        if (row.liveEvents) {
+            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+            program.resize(500, 350);
+            program.pointer(20, 30);
+            program.click(1);
+            program.key("a");
+            program.key("h");
+            program.resize(400, 300);
+        }
+        ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(5));
+        EXPECT_EQ(printed, program.standardOutput()) << row.options[1];
+        EXPECT_EQ(readText(tape), readText(again)) << row.options[1];
+    }
+}
+
+
 const char* const echo =
     "Oceano \n Xocmin = -60 Xocmax = 60 \n Yocmin = -60 Yocmax = 60 \n \n"
     "Terreno \n Xtemin = 0 Xtemax = 3 \n Ytemin = 0 Ytemax = 3 \n \n";
@@ -246,10 +523,10 @@ TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
         return files;
     };
     const Row rows[] = {
-        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 1\": nao e uma fita do flightsim\n", "tique 1\n", {}, scenario()},
-        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 1\": nao e uma fita do flightsim\n", "\n", {}, scenario()},
-        {2, "erro: TAPE:1: a fita e da versao 2, mais nova que a 1 que este programa le\n",
-         "flightsim-fita 2\n" + header().substr(17), {}, scenario()},
+        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 2\": nao e uma fita do flightsim\n", "tique 1\n", {}, scenario()},
+        {2, "erro: TAPE:1: falta o cabecalho \"flightsim-fita 2\": nao e uma fita do flightsim\n", "\n", {}, scenario()},
+        {2, "erro: TAPE:1: a fita e da versao 3, mais nova que a 2 que este programa le\n",
+         "flightsim-fita 3\n" + header().substr(17), {}, scenario()},
         {2, "erro: TAPE:2: falta a linha \"programa ...\" do cabecalho\n", "flightsim-fita 1\ntique 1\n", {}, scenario()},
         {2, "erro: TAPE:6: evento desconhecido \"voar\"\n", header() + "voar 3\n", {}, scenario()},
         {2, "erro: TAPE:7: \"1x\" nao e um numero inteiro\n", header() + "tique 2\ntique 1x\n", {}, scenario()},

@@ -20,6 +20,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 icon_sizes=(16 32 48 64 128 256)
 installed=(games/flightsim games/pgm2terrain share/man/man6/flightsim.6.gz share/man/man1/pgm2terrain.1.gz
            share/games/flightsim/examples/island/input.txt share/games/flightsim/examples/island/terreno.txt
+           share/games/flightsim/examples/island/voo.fita
            share/games/flightsim/examples/valley/input.txt share/games/flightsim/examples/valley/terreno.txt
            share/doc/flightsim/changelog.gz share/doc/flightsim/copyright
            share/applications/flightsim.desktop share/metainfo/org.example.flightsim.metainfo.xml)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The frames of a replay written as numbered PNG pictures, 000001.png on, in
+// a folder that was empty or new (or any with `replace`), for a video maker.
+struct Film {
+    std::string folder;   // absolute, since the program changes folder
+    long long written = 0;
+    bool failed = false;  // a frame could not be written: no more are
+};
+
+// Makes `folder` (relative to the working folder) ready; false with the
+// reason in the console's language.
+bool openFilm(Film& film, const std::string& folder, bool replace, std::string& reason);
+
+// Writes the next frame from `rgb`: `width` x `height` pixels of three bytes,
+// rows from the bottom up as OpenGL reads them. On the first failure it says
+// so on standard error once and writes no more.
+void writeFilmFrame(Film& film, int width, int height, const unsigned char* rgb);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "main/program.h"
+#include "main/replay.h"
+#include "tape/recorder.h"
+#include "support/scenario_loading.h"
+
+namespace {
+
+// What the replay asked of the window, in order: L the aircraft list, F a
+// frame drawn, W and the size (R when the window itself is to change).
+std::string asked;
+
+void listChanged(const SimState&) { asked += "L"; }
+void frameShown(const SimState&, const CameraView&) { asked += "F"; }
+void windowSized(int width, int height, bool resize)
+{
+    asked += (resize ? "R" : "W") + std::to_string(width) + "x" + std::to_string(height);
+}
+
+const std::string header =
+    "flightsim-fita 2\nprograma flightsim 1.0.0\nresumo fnv-1a-64\ncenario 0\nterreno 0\n";
+
+// One aircraft, running, as at start-up.
+struct Playing {
+    std::unique_ptr<LoadedScenario> scenario = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n");
+    Tape tape;
+    Console console;
+    TapePlayer player;
+
+    Playing(const std::string& events, double speed)
+    {
+        std::string problem;
+        EXPECT_TRUE(readTape(header + events, tape, problem)) << problem;
+        openConsole(console, nullptr);
+        startPlayer(player, tape, scenario->state, console, CameraView{});
+        player.speed = speed;
+        player.window = {listChanged, frameShown, windowSized};
+        asked.clear();
+    }
+    ~Playing() { std::fclose(console.file); }
+
+    // The timer's ticks until the end, each ended with |, and E on the one
+    // that reaches it.
+    std::string untilTheEnd()
+    {
+        for (int tick = 0; tick < 1000; ++tick) {
+            const bool ended = playTimerTick(player);
+            asked += ended ? "E|" : "|";
+            if (ended)
+                break;
+        }
+        return asked;
+    }
+};
+
+TEST(WindowReplay, PacesTapedTicksAndDrawsTheFramesThePaceAllows)
+{
+    struct Row {
+        const char* expectedAsked;
+        double speed;
+        const char* events;
+    };
+    const Row rows[] = {
+        // One taped tick a tick, its frame with it; frames for keys before it.
+        {"LF|LF|FLE|", 1, "tique-quadro 2\ntecla 97\nquadro 1\ntique 1\n"},
+        {"LF|L|L|FE|", 1, "tique-quadro 1\ntique 2\nquadro 1\n"},
+        {"|LF||LFE|", 0.5, "tique-quadro 2\n"},
+        {"|||LF||||LFE|", 0.25, "tique-quadro 2\n"},
+        // Faster: every tick and frame played, the last frame of a tick drawn.
+        {"LLF|LLFE|", 2, "tique-quadro 4\n"},
+        {"LLF|LFE|", 2, "tique-quadro 3\n"},
+        {"LLLFLLLLL|LLFE|", 8, "tique-quadro 3\ntique 5\ntecla 97\nquadro 1\ntique-quadro 2\n"},
+        {"LF|LFE|", 1.5, "tique-quadro 2\n"},
+        // The q that ended the recording ends the tape.
+        {"LF|E|", 1, "tique-quadro 1\ntecla 113\n"},
+        {"E|", 1, ""},
+        // A taped size: the window is made that size unless it has it.
+        {"W400x300LF|W0x0LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 0 0\ntique-quadro 1\n"},
+    };
+    for (const Row& row : rows) {
+        Playing playing(row.events, row.speed);
+        EXPECT_EQ(row.expectedAsked, playing.untilTheEnd()) << row.events << " at " << row.speed;
+    }
+}
+
+TEST(WindowReplay, HoldsTheTapeUntilTheWindowHasTheTapedSize)
+{
+    Playing playing("tique-quadro 1\njanela 600 400\ntique-quadro 1\njanela 600 400\ntique-quadro 1\n", 8);
+    EXPECT_FALSE(playTimerTick(playing.player));
+    EXPECT_EQ("LFR600x400", asked) << "the frame before the size is the tick's last";
+    EXPECT_FALSE(playTimerTick(playing.player));
+    noteLiveWindowSize(playing.player, 500, 300);
+    EXPECT_FALSE(playTimerTick(playing.player));
+    EXPECT_EQ("LFR600x400", asked);
+    noteLiveWindowSize(playing.player, 600, 400);
+    EXPECT_TRUE(playTimerTick(playing.player));
+    EXPECT_EQ("LFR600x400LW600x400LF", asked) << "a size the window has already";
+    EXPECT_EQ(600, playing.scenario->state.windowWidth);
+    EXPECT_EQ(400, playing.scenario->state.windowHeight);
+}
+
+TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
+{
+    const std::string events = "janela 400 300\ntique-quadro 30\nponteiro 300 40\ntecla 97\nquadro 1\n"
+                               "botao 2 1 5 5\ntique 7\ntecla 99\nquadro 1\nbotao 2 1 5 5\ntique-quadro 12\n";
+    Playing slow(events, 0.25), fast(events, 8), whole(events, 1);
+    slow.untilTheEnd();
+    fast.untilTheEnd();
+    playToEnd(whole.player, false);
+    const Nave& expected = whole.scenario->state.fleet[0];
+    for (const Playing* playing : {&slow, &fast}) {
+        const Nave& played = playing->scenario->state.fleet[0];
+        EXPECT_EQ(0, std::memcmp(&expected, &played, sizeof(Nave)));
+        EXPECT_EQ(1, playing->scenario->state.running);
+    }
+    EXPECT_LT(44, expected.posicao[1]) << "45 frames at 1 m and more, north";
+}
+
+// Played with a recorder, the tape is written again as it was, and a take-
+// over leaves its marker where the replay stopped.
+TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
+{
+    const std::string events = "janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\n"
+                               "tique-quadro 4\n";
+    Playing playing(events, 1);
+    char* buffer = nullptr;
+    size_t size = 0;
+    TapeRecorder recorder;
+    recorder.file = open_memstream(&buffer, &size);
+    startTape(recorder, playing.console, playing.scenario->state, 0, 0);
+    playing.player.recorder = &recorder;
+    for (int tick = 0; tick < 6; ++tick)
+        playTimerTick(playing.player);
+    takeOver(playing.player);
+    EXPECT_FALSE(playTimerTick(playing.player)) << "nothing more is played";
+    std::fclose(recorder.file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    text = text.substr(text.find("\njanela") + 1);
+    EXPECT_EQ("janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\ntique-quadro 1\n"
+              "assumir\n",
+              text);
+}
+
+}  // namespace
