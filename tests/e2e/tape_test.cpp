@@ -351,8 +351,9 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
         std::snprintf(name, sizeof name, "/%06lld.png", frame);
         ASSERT_TRUE(readPng(frames + name, written)) << name;
         EXPECT_EQ(0, differingPixels(picture, written)) << name;
-        if (line == seen.back().first)
+        if (line == seen.back().first) {
             EXPECT_EQ(last, frame) << "the last frame of the tape";
+        }
     }
     char name[32];
     std::snprintf(name, sizeof name, "/%06lld.png", last + 1);
