@@ -1,6 +1,8 @@
 #include "scenario/scenario.h"
 
+#include "scenario/extended.h"
 #include "scenario/input_file.h"
+#include "scenario/number_scan.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ void keep(ScenarioInput& input, ValueRead read, double value)
 
 void readInt(ScenarioInput& input, int& target)
 {
-    const ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%d%n", &target, &taken); });
+    const ValueRead read = readValue(input.cursor, [&](int& taken) { return scanInt(file(input), &target, &taken); });
     keep(input, read, target);
 }
 
@@ -65,7 +67,7 @@ void readCount(ScenarioInput& input, int& naves)
 double readReal(ScenarioInput& input)
 {
     const ValueRead read =
-        readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%f%n", &input.lastReal, &taken); });
+        readValue(input.cursor, [&](int& taken) { return scanFloat(file(input), &input.lastReal, &taken); });
     keep(input, read, input.lastReal);
     return input.lastReal;
 }
@@ -104,7 +106,7 @@ void setUpFrame(Nave& nave)
     const double* angles = nave.orientacao;
     const float sA = sinOfDegrees(angles[0]), sB = sinOfDegrees(angles[1]), sC = sinOfDegrees(angles[2]);
     const float cA = cosOfDegrees(angles[0]), cB = cosOfDegrees(angles[1]), cC = cosOfDegrees(angles[2]);
-    using X = long double;
+    using X = Extended;
     nave.direcao[0] = static_cast<double>(-X(cA) * sB * cC - X(sC) * sA);
     nave.direcao[1] = static_cast<double>(-X(sC) * sB * cA + X(cC) * sA);
     nave.direcao[2] = static_cast<double>(-X(cA) * cB);

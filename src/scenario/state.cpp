@@ -1,12 +1,15 @@
 #include "scenario/state.h"
 
+#include "scenario/extended.h"
+
 #include <algorithm>
 #include <cmath>
 
 double toRadians(double degrees)
 {
-    constexpr long double oneOver180 = 1.0L / 180.0L;
-    return static_cast<double>(static_cast<long double>(degrees) * PI * oneOver180);
+    // 1 / 180 on the 64-bit grid, as the constant 1.0L / 180.0L is on x86.
+    const Extended oneOver180 = extendedConstant(0xb.60b60b60b60b60bp-11L);
+    return static_cast<double>(Extended(degrees) * PI * oneOver180);
 }
 
 float sinOfDegrees(double degrees) { return static_cast<float>(std::sin(toRadians(degrees))); }

@@ -1,6 +1,7 @@
 #include "scenario/terrain.h"
 
 #include "scenario/input_file.h"
+#include "scenario/number_scan.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TerrainReading readTerrainFrom(FILE* in, const char* fileName, SimState& s)
         for (long long j = 0; j < columns; ++j) {
             int discarded = 0;
             int* target = (i < GRID_SIZE && j < GRID_SIZE) ? &s.heights[i][j] : &discarded;
-            ValueRead read = readValue(cursor, [&](int& taken) { return std::fscanf(in, "%d%n", target, &taken); });
+            ValueRead read = readValue(cursor, [&](int& taken) { return scanInt(in, target, &taken); });
             read.value = *target;
             if (notable(read)) {
                 keepWord(cursor, read);
