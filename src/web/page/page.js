@@ -1,0 +1,99 @@
+// The page around the program: it starts the program on a bundled example or
+// on the user's own files, shows its standard output as text in the console
+// panel and its warnings below it.
+'use strict';
+
+// The bundled examples and the files each one reads.
+const EXAMPLES = {
+  island: ['input.txt', 'terreno.txt'],
+  valley: ['input.txt', 'terreno.txt'],
+};
+const FIRST_EXAMPLE = 'island';
+const SCENARIO_FOLDER = '/cenario';
+
+const consolePanel = document.getElementById('console');
+const warningsPanel = document.getElementById('warnings');
+const notice = document.getElementById('notice');
+
+// Everything the program prints goes in as text, never as markup.
+function printer(panel) {
+  return (line) => panel.appendChild(document.createTextNode(line + '\n'));
+}
+
+// A fresh canvas for every run: each program gets a WebGL context of its own.
+function freshCanvas() {
+  const old = document.getElementById('canvas');
+  const canvas = old.cloneNode(false);
+  old.replaceWith(canvas);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  return canvas;
+}
+
+// Starts the program on FILES ({name: Uint8Array}), as if started in their folder.
+async function fly(files) {
+  consolePanel.textContent = '';
+  warningsPanel.textContent = '';
+  window.flightsim = null;
+  const canvas = freshCanvas();
+  const program = await createFlightsim({
+    canvas,
+    print: printer(consolePanel),
+    printErr: printer(warningsPanel),
+    framesDrawn: 0,
+  });
+  program.FS.mkdir(SCENARIO_FOLDER);
+  for (const [name, bytes] of Object.entries(files))
+    program.FS.writeFile(SCENARIO_FOLDER + '/' + name, bytes);
+  program.callMain([SCENARIO_FOLDER]);
+  canvas.focus();
+  window.flightsim = program;
+}
+
+async function flyExample(name) {
+  const files = {};
+  for (const file of EXAMPLES[name]) {
+    const response = await fetch('examples/' + name + '/' + file);
+    files[file] = new Uint8Array(await response.arrayBuffer());
+  }
+  await fly(files);
+}
+
+// The user's files, by their own names (a folder's files without its path).
+async function flyOwn(fileList) {
+  const files = {};
+  for (const file of fileList)
+    files[file.name] = new Uint8Array(await file.arrayBuffer());
+  notice.textContent = 'input.txt' in files ? '' : 'Nenhum input.txt entre os arquivos escolhidos.';
+  await fly(files);
+}
+
+function requestedExample() {
+  const asked = new URLSearchParams(window.location.search).get('example');
+  if (asked === null || Object.prototype.hasOwnProperty.call(EXAMPLES, asked))
+    return asked || FIRST_EXAMPLE;
+  notice.textContent = 'Exemplo desconhecido: "' + asked + '"; aberto o exemplo ' + FIRST_EXAMPLE + '.';
+  return FIRST_EXAMPLE;
+}
+
+function setUpChoices(chosen) {
+  const select = document.getElementById('example');
+  for (const name of Object.keys(EXAMPLES)) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name;
+    option.selected = name === chosen;
+    select.appendChild(option);
+  }
+  select.addEventListener('change', () => {
+    notice.textContent = '';
+    flyExample(select.value);
+  });
+  for (const id of ['files', 'folder'])
+    document.getElementById(id).addEventListener('change', (event) => flyOwn(event.target.files));
+  document.getElementById('copy').addEventListener('click',
+    () => navigator.clipboard.writeText(consolePanel.textContent));
+}
+
+const chosen = requestedExample();
+setUpChoices(chosen);
+flyExample(chosen);

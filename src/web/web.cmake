@@ -1,0 +1,47 @@
+# The web build: the same core and GL layer, compiled with Emscripten for the
+# browser's fixed-function emulation, the gaps of which src/web fills. Built
+# by scripts/build-web.sh into a page folder; its unit tests run under node.
+set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/web)
+
+add_library(flightgl STATIC
+  src/render/view_gl.cpp
+  src/render/lists_gl.cpp
+  src/render/overlay_gl.cpp
+  src/main/callbacks_gl.cpp
+  src/web/gl_gaps_gl.cpp)
+target_link_libraries(flightgl PUBLIC flightcore)
+target_include_directories(flightgl PUBLIC ${WEB_DIR}/include)
+set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/render/overlay_gl.cpp
+  src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps.h")
+
+add_executable(flightsim src/main/main_gl.cpp)
+target_link_libraries(flightsim PRIVATE flightgl)
+target_link_options(flightsim PRIVATE
+  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sALLOW_MEMORY_GROWTH=1
+  -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  "SHELL:--js-library ${WEB_DIR}/glut_events.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/glut_events.js)
+
+# The page: the program, the page's own files and the bundled examples.
+set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+add_custom_target(page ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.js $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+          ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${PAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
+  DEPENDS flightsim)
+
+# The unit tests of the numbers, under node: the same rows as the desktop's.
+if(FLIGHTSIM_TESTS)
+  set(GTEST_SOURCE /usr/src/googletest/googletest)
+  add_library(gtest_web STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
+  target_include_directories(gtest_web PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
+  target_compile_options(gtest_web PRIVATE -w)
+  add_executable(web_unit_tests tests/number_scan_test.cpp tests/extended_test.cpp tests/support/text_files.cpp)
+  target_include_directories(web_unit_tests PRIVATE tests)
+  target_link_libraries(web_unit_tests PRIVATE flightcore gtest_web)
+  target_link_options(web_unit_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  enable_testing()
+  add_test(NAME web_unit_tests COMMAND node --no-experimental-fetch $<TARGET_FILE:web_unit_tests>)
+endif()
