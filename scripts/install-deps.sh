@@ -3,6 +3,8 @@
 #   install-deps.sh run     building and flying, and the heightmap converter (the default)
 #   install-deps.sh test    and the whole test suite
 #   install-deps.sh tools   and the screenshot, benchmark and transcript scripts
+#   install-deps.sh web     building the web page (scripts/build-web.sh)
+#   install-deps.sh web-test  and its tests in headless Chromium
 # Only missing packages are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
@@ -10,12 +12,16 @@ run=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa
 test=("${run[@]}" libgtest-dev libx11-dev xvfb xdotool clang libclang-rt-dev
       groff-base man-db dpkg-dev lintian desktop-file-utils appstream python3-numpy)
 tools=("${run[@]}" xvfb xdotool imagemagick mesa-utils python3-numpy)
+web=(emscripten cmake make)
+web_test=("${web[@]}" libgtest-dev nodejs chromium)
 
 case "${1:-run}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   tools) packages=("${tools[@]}") ;;
-  *) echo "uso: $0 [run|test|tools]" >&2; exit 2 ;;
+  web) packages=("${web[@]}") ;;
+  web-test) packages=("${web_test[@]}") ;;
+  *) echo "uso: $0 [run|test|tools|web|web-test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -54,5 +54,7 @@ run_suite build
 run_suite build-sanitize -DFLIGHTSIM_SANITIZE=ON
 run_stage fuzz "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 summary fuzz '^fuzz '
+run_stage web "$root/scripts/test-web.sh" "$root/build-web/page-screenshot.png"
+summary web '^todos os testes da pagina|pixels diferentes'
 
 echo "== RESULTADO: todos os testes passaram"

@@ -2,7 +2,7 @@
 
 // Included first into every file of the GL layer in the web build. The
 // browser's fixed-function emulation lacks display lists, glRectf and
-// gluLookAt, and draws an immediate-mode primitive only when every vertex
+// gluLookAt, takes no local viewer, and draws an immediate-mode primitive only when every vertex
 // carries every attribute; these names are redirected to the web build's own
 // versions (gl_gaps_gl.cpp), which keep OpenGL's rules and draw through
 // vertex arrays.
@@ -26,6 +26,7 @@ void Color3ubv(const GLubyte* v);
 void Color4ubv(const GLubyte* v);
 void TexCoord2f(GLfloat s, GLfloat t);
 void Materialfv(GLenum face, GLenum name, const GLfloat* values);
+void LightModelfv(GLenum name, const GLfloat* values);
 void Rectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2);
 void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
             GLdouble upX, GLdouble upY, GLdouble upZ);
@@ -46,4 +47,5 @@ void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdou
 #define glTexCoord2f web::TexCoord2f
 #define glMaterialfv web::Materialfv
 #define glRectf web::Rectf
+#define glLightModelfv web::LightModelfv
 #define gluLookAt web::LookAt

@@ -206,6 +206,14 @@ void Materialfv(GLenum face, GLenum name, const GLfloat* values)
     lists[compiling].push_back(step);
 }
 
+// The emulation lights with an infinite viewer, GL's default, and refuses to
+// be told so; the other settings pass.
+void LightModelfv(GLenum name, const GLfloat* values)
+{
+    if (name != GL_LIGHT_MODEL_LOCAL_VIEWER || values[0] != 0)
+        glLightModelfv(name, values);
+}
+
 // A rectangle at z = 0, drawn as the polygon of its four corners.
 void Rectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2)
 {

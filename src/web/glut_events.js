@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
       GLUT.redisplayRequested = false;
       {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
       Module['framesDrawn']++;
+      if (Module['onFrame']) Module['onFrame']();
     });
   },
 

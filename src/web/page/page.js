@@ -20,6 +20,13 @@ function printer(panel) {
   return (line) => panel.appendChild(document.createTextNode(line + '\n'));
 }
 
+// The browser's GL emulation announces itself on standard error: not the
+// program's words.
+function warningPrinter(panel) {
+  const print = printer(panel);
+  return (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) print(line); };
+}
+
 // A fresh canvas for every run: each program gets a WebGL context of its own.
 function freshCanvas() {
   const old = document.getElementById('canvas');
@@ -38,7 +45,7 @@ async function fly(files) {
   const program = await createFlightsim({
     canvas,
     print: printer(consolePanel),
-    printErr: printer(warningsPanel),
+    printErr: warningPrinter(warningsPanel),
     framesDrawn: 0,
   });
   program.FS.mkdir(SCENARIO_FOLDER);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The web build's tests: the numbers' unit tests under node, then the page in
+# headless Chromium (tests/web/page_test.mjs). Installs what they need
+# (emscripten, chromium, puppeteer-core). With a file name, the page's
+# screenshot is written there.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+"$root/scripts/install-deps.sh" web-test
+page=$("$root/scripts/build-web.sh" --tests | tail -1)
+ctest --test-dir "$root/build-web" --output-on-failure
+# puppeteer-core brings no browser: the tests use Debian's chromium.
+(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+node "$root/tests/web/page_test.mjs" "$page" "$@"

@@ -1,0 +1,163 @@
+// The web page in headless Chromium: the island's echo byte for byte the
+// desktop program's, a scenario of the user's own drawn within a stated
+// tolerance of the desktop's golden frame of the same view, a broken one
+// echoed and warned about as on the desktop, an unknown example refused.
+// Usage: node page_test.mjs PAGE_DIR [SCREENSHOT.png]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const goldenDir = path.join(here, '..', 'golden');
+const [pageDir, screenshot] = process.argv.slice(2);
+
+// A channel more than this many levels off makes a pixel differ (3%). The
+// browser's emulation lights the terrain a little otherwise than the
+// desktop's Mesa: 12,778 of 120,000 pixels differ today, against 100,208
+// with a viewing transform that does nothing; this many are allowed.
+const CHANNEL_TOLERANCE = 8;
+const DIFFERING_PIXELS_ALLOWED = 14000;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+                '.png': 'image/png', '.txt': 'text/plain' };
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    const golden = url.pathname.startsWith('/golden/');
+    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
+                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    fs.readFile(file, (error, data) => {
+      if (error) { response.writeHead(404); response.end(); return; }
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+const failures = [];
+function check(condition, what) {
+  console.log((condition ? 'ok   ' : 'FALHA') + ' ' + what);
+  if (!condition) failures.push(what);
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  if (process.env.PAGE_TEST_VERBOSE) page.on('console', (message) => console.log('pagina: ' + message.text()));
+  await page.goto(url);
+  await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 })
+    .catch((error) => { throw new Error(error.message + '; ' + failures.join('; ')); });
+  return page;
+}
+
+// The next frame the program draws, read as it is drawn, top row first, and
+// compared in the page with the golden picture NAME.
+async function differingPixels(page, name) {
+  return page.evaluate(async (name, tolerance) => {
+    const frame = await new Promise((resolve) => {
+      window.flightsim.onFrame = () => {
+        const gl = window.flightsim.ctx;
+        const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        window.flightsim.onFrame = null;
+        resolve({ width, height, pixels });
+      };
+    });
+    const image = await createImageBitmap(await (await fetch('/golden/' + name + '.png')).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const golden = context.getImageData(0, 0, image.width, image.height).data;
+    if (image.width !== frame.width || image.height !== frame.height) return -1;
+    let differing = 0;
+    for (let y = 0; y < frame.height; ++y)
+      for (let x = 0; x < frame.width; ++x) {
+        const at = ((frame.height - 1 - y) * frame.width + x) * 4, g = (y * frame.width + x) * 4;
+        for (let c = 0; c < 3; ++c)
+          if (Math.abs(frame.pixels[at + c] - golden[g + c]) > tolerance) { ++differing; break; }
+      }
+    return differing;
+  }, name, CHANNEL_TOLERANCE);
+}
+
+const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
+
+// The hill of the desktop's golden frames: a 40 x 40 cone.
+function hillTerrain() {
+  let text = '';
+  for (let i = 0; i < 40; ++i) {
+    for (let j = 0; j < 40; ++j) text += (60 - Math.round(2.5 * Math.hypot(i - 20, j - 20))) + ' ';
+    text += '\n';
+  }
+  return text;
+}
+const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n20 -45 36 90 0 0 0\n';
+
+async function openOwn(page, files) {
+  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-page-'));
+  const paths = Object.entries(files).map(([name, content]) => {
+    fs.writeFileSync(path.join(folder, name), content);
+    return path.join(folder, name);
+  });
+  await page.evaluate(() => { window.flightsim = null; });
+  const input = await page.$('#files');
+  await input.uploadFile(...paths);
+  await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 });
+  fs.rmSync(folder, { recursive: true });
+}
+
+const server = await serve();
+const base = 'http://127.0.0.1:' + server.address().port + '/';
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+              '--disable-sync', '--no-first-run', '--disable-quic'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+try {
+  const island = await open(browser, base);
+  check(await text(island, 'console') === fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8'),
+        'o eco da ilha e o do programa no desktop, byte a byte');
+  if (screenshot) {
+    await island.setViewport({ width: 1100, height: 560 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await island.screenshot({ path: screenshot });
+  }
+
+  await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
+  const differing = await differingPixels(island, 'cockpit_start');
+  console.log('     pixels diferentes de cockpit_start: ' + differing);
+  check(differing >= 0 && differing <= DIFFERING_PIXELS_ALLOWED, 'o quadro inicial do cenario proprio e o do desktop');
+
+  await openOwn(island, { 'input.txt': '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n2\n20 -60 4x0 90 0 0 0\n' });
+  const broken = await text(island, 'warnings');
+  check(/^aviso/.test(broken), 'um cenario quebrado e avisado: ' + JSON.stringify(broken.split('\n')[0]));
+  check(/Quantidade de naves = 2/.test(await text(island, 'console')), 'e ecoado');
+  await island.close();
+
+  const unknown = await open(browser, base + '?example=%3Cb%3Enada%3C%2Fb%3E');
+  check(/Exemplo desconhecido: "<b>nada<\/b>"/.test(await text(unknown, 'notice')), 'um exemplo desconhecido e recusado, como texto');
+  check(await text(unknown, 'console') === fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8'), 'e a ilha abre');
+  await unknown.close();
+
+  const valley = await open(browser, base + '?example=valley');
+  check(/Xocmin = -300/.test(await text(valley, 'console')), 'o exemplo valley abre por ?example=valley');
+  await valley.close();
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures.length) {
+  console.log(failures.length + ' falha(s)');
+  process.exit(1);
+}
+console.log('todos os testes da pagina passaram');
