@@ -149,6 +149,24 @@ try {
   check(await text(unknown, 'console') === fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8'), 'e a ilha abre');
   await unknown.close();
 
+  // Figures, not tests: the first frame after navigation (median of five
+  // loads) and the frames, one per step, drawn in two seconds of flight.
+  const firstFrames = [];
+  for (let load = 0; load < 5; ++load) {
+    const started = Date.now();
+    const page = await open(browser, base);
+    firstFrames.push(Date.now() - started);
+    if (load === 4) {
+      const before = await page.evaluate(() => window.flightsim.framesDrawn);
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const after = await page.evaluate(() => window.flightsim.framesDrawn);
+      console.log('     passos por segundo: ' + (after - before) / 2);
+    }
+    await page.close();
+  }
+  firstFrames.sort((a, b) => a - b);
+  console.log('     segundo quadro apos a navegacao: ' + firstFrames[2] + ' ms (mediana de 5: ' + firstFrames.join(', ') + ')');
+
   const valley = await open(browser, base + '?example=valley');
   check(/Xocmin = -300/.test(await text(valley, 'console')), 'o exemplo valley abre por ?example=valley');
   await valley.close();
