@@ -1,5 +1,5 @@
 // The web build's own versions of what the browser's fixed-function emulation
-// lacks (see gl_gaps.h). Compiled without the redirections, so the GL calls
+// lacks (see gl_gaps_gl.h). Compiled without the redirections, so the GL calls
 // here are the emulation's own.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -12,7 +12,7 @@ add_library(flightgl STATIC
 target_link_libraries(flightgl PUBLIC flightcore)
 target_include_directories(flightgl PUBLIC ${WEB_DIR}/include)
 set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/render/overlay_gl.cpp
-  src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps.h")
+  src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps_gl.h")
 
 add_executable(flightsim src/main/main_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
