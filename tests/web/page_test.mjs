@@ -14,12 +14,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const goldenDir = path.join(here, '..', 'golden');
 const [pageDir, screenshot] = process.argv.slice(2);
 
-// A channel more than this many levels off makes a pixel differ (3%). The
-// browser's emulation lights the terrain a little otherwise than the
-// desktop's Mesa: 12,778 of 120,000 pixels differ today, against 100,208
-// with a viewing transform that does nothing; this many are allowed.
+// A channel more than this many levels off makes a pixel differ (3%). Of
+// the 120,000 pixels 316 differed when this was written: the horizon, one
+// row lower in the browser, and single pixels on triangle edges, which the
+// browser rasterises otherwise than the desktop's Mesa. Materials that stay
+// unchanged between draws (the terrain all in its first band's grey) made
+// 12,778 differ; a viewing transform that does nothing, 100,208.
 const CHANNEL_TOLERANCE = 8;
-const DIFFERING_PIXELS_ALLOWED = 14000;
+const DIFFERING_PIXELS_ALLOWED = 450;
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain' };
