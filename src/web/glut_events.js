@@ -3,11 +3,12 @@
 // returns (requests made in one callback merge into one frame), not at the
 // next animation frame: the timer steps the aircraft every tick, about 98
 // times a second, as on the desktop. The passive-motion callback gets the
-// pointer where it is now.
+// pointer where it is now. A program the page has stopped (Module.stopped)
+// neither ticks nor draws.
 mergeInto(LibraryManager.library, {
   glutPostRedisplay__deps: ['$GLUT'],
   glutPostRedisplay: function() {
-    if (!GLUT.displayFunc || GLUT.redisplayRequested) return;
+    if (!GLUT.displayFunc || GLUT.redisplayRequested || Module['stopped']) return;
     GLUT.redisplayRequested = true;
     queueMicrotask(function() {
       GLUT.redisplayRequested = false;
@@ -15,6 +16,13 @@ mergeInto(LibraryManager.library, {
       Module['framesDrawn']++;
       if (Module['onFrame']) Module['onFrame']();
     });
+  },
+
+  glutTimerFunc__deps: ['$Browser'],
+  glutTimerFunc: function(delay, func, value) {
+    Browser.safeSetTimeout(function() {
+      if (!Module['stopped']) {{{ makeDynCall('vi', 'func') }}}(value);
+    }, delay);
   },
 
   glutPassiveMotionFunc__deps: ['$GLUT', '$Browser'],

@@ -62,11 +62,11 @@ async function open(browser, url) {
   return page;
 }
 
-// The next frame the program draws, read as it is drawn, top row first, and
-// compared in the page with the golden picture NAME.
-async function differingPixels(page, name) {
-  return page.evaluate(async (name, tolerance) => {
-    const frame = await new Promise((resolve) => {
+// The next frame the program draws (after ACTION, if given), read as it is
+// drawn, and compared in the page with the golden picture NAME.
+async function differingPixels(page, name, action) {
+  await page.evaluate(() => {
+    window.nextFrame = new Promise((resolve) => {
       window.flightsim.onFrame = () => {
         const gl = window.flightsim.ctx;
         const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
@@ -76,6 +76,10 @@ async function differingPixels(page, name) {
         resolve({ width, height, pixels });
       };
     });
+  });
+  if (action) await action();
+  return page.evaluate(async (name, tolerance) => {
+    const frame = await window.nextFrame;
     const image = await createImageBitmap(await (await fetch('/golden/' + name + '.png')).blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
@@ -93,6 +97,93 @@ async function differingPixels(page, name) {
   }, name, CHANNEL_TOLERANCE);
 }
 
+// Events as the desktop tests send them: a button pressed and released where
+// the pointer is, with no motion; a key; the pointer moved to (x, y) of the
+// picture; a single step, a left click, with its report awaited.
+async function click(page, button) {
+  await page.evaluate((button) => {
+    const canvas = window.flightsim.canvas;
+    const rect = canvas.getBoundingClientRect();
+    for (const type of ['mousedown', 'mouseup'])
+      canvas.dispatchEvent(new MouseEvent(type, { button, bubbles: true, clientX: rect.left + (window.pointerX ?? 0),
+                                                  clientY: rect.top + (window.pointerY ?? 0) }));
+  }, button);
+}
+const RIGHT = 2, LEFT = 0;
+
+async function key(page, name) {
+  const before = await page.evaluate(() => window.flightsim.framesDrawn);
+  const shifted = /^[A-Z]$/.test(name);
+  if (shifted) await page.keyboard.down('Shift');
+  await page.keyboard.press(shifted ? 'Key' + name : name);
+  if (shifted) await page.keyboard.up('Shift');
+  await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
+}
+
+async function pointer(page, x, y) {
+  const rect = await page.$eval('#canvas', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.left, r.top]; });
+  await page.evaluate((x, y) => { window.pointerX = x; window.pointerY = y; }, x, y);
+  await page.mouse.move(rect[0] + x, rect[1] + y);
+}
+
+const reports = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').length);
+async function singleStep(page) {
+  const before = await reports(page);
+  await click(page, LEFT);
+  await page.waitForFunction((before) =>
+    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
+}
+
+// The desktop's scripted session (tests/e2e/session_test.cpp), event for
+// event; its transcript is the desktop program's standard output.
+async function scriptedSession(page) {
+  await click(page, RIGHT);
+  await pointer(page, 0, 0);
+  await singleStep(page);
+  for (const name of ['a', 'a', 'c']) await key(page, name);
+  await singleStep(page);
+  await pointer(page, 399, 299);
+  await singleStep(page);
+  for (const name of ['Escape', 'Enter', ' ', '1']) await key(page, name);
+  await singleStep(page);
+  await pointer(page, 201, 150);
+  await key(page, 'b');
+  await singleStep(page);
+  await key(page, 'B');
+  await singleStep(page);
+  await key(page, 'b');
+  await singleStep(page);
+  for (const name of ['d', 'd', 'D']) await key(page, name);
+  await singleStep(page);
+  await key(page, 'v');
+  await singleStep(page);
+  await pointer(page, 200, 150);
+  await singleStep(page);
+  await key(page, 'V');
+  await key(page, 'v');
+  await singleStep(page);
+  await key(page, 's');
+  await key(page, 'x');
+  await pointer(page, 200, 150);
+  await click(page, RIGHT);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await click(page, LEFT);
+  await click(page, RIGHT);
+  await singleStep(page);
+}
+
+// The panel's text against a literal file; what differs is kept beside the
+// page for reading.
+function sameText(actual, expectedFile, what) {
+  const same = actual === fs.readFileSync(expectedFile, 'utf8');
+  if (!same) {
+    const kept = path.join(pageDir, '..', 'page-test-' + path.basename(expectedFile));
+    fs.writeFileSync(kept, actual);
+    what += ' (o texto da pagina em ' + kept + ')';
+  }
+  check(same, what);
+}
+
 const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
 // The hill of the desktop's golden frames: a 40 x 40 cone.
@@ -104,6 +195,7 @@ function hillTerrain() {
   }
   return text;
 }
+const sessionNaves = '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n-5 5 60 90 30 -20 0\n';
 const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n20 -45 36 90 0 0 0\n';
 
 async function openOwn(page, files) {
@@ -112,10 +204,11 @@ async function openOwn(page, files) {
     fs.writeFileSync(path.join(folder, name), content);
     return path.join(folder, name);
   });
-  await page.evaluate(() => { window.flightsim = null; });
   const input = await page.$('#files');
+  const run = await page.evaluate(() => window.flightsim.pageRun);
   await input.uploadFile(...paths);
-  await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 });
+  await page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run && window.flightsim.framesDrawn >= 2,
+                             { timeout: 20000 }, run);
   fs.rmSync(folder, { recursive: true });
 }
 
@@ -127,8 +220,8 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
 try {
   const island = await open(browser, base);
-  check(await text(island, 'console') === fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8'),
-        'o eco da ilha e o do programa no desktop, byte a byte');
+  sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'),
+           'o eco da ilha e o do programa no desktop, byte a byte');
   if (screenshot) {
     await island.setViewport({ width: 1100, height: 560 });
     await new Promise((resolve) => setTimeout(resolve, 300));
@@ -140,6 +233,21 @@ try {
   console.log('     pixels diferentes de cockpit_start: ' + differing);
   check(differing >= 0 && differing <= DIFFERING_PIXELS_ALLOWED, 'o quadro inicial do cenario proprio e o do desktop');
 
+  for (const [golden, keys] of [['chase_50', ['b']], ['next_aircraft', ['v']]]) {
+    await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
+    await click(island, RIGHT);
+    for (const name of keys) await key(island, name);
+    const after = await differingPixels(island, golden, () => key(island, ' '));
+    console.log('     pixels diferentes de ' + golden + ': ' + after);
+    check(after >= 0 && after <= DIFFERING_PIXELS_ALLOWED, 'apos ' + keys.join(' ') + ' o quadro e o do desktop');
+  }
+
+  await openOwn(island, { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' });
+  await scriptedSession(island);
+  sameText(await text(island, 'console'), path.join(here, '..', 'e2e', 'transcripts', 'scripted_session.txt'),
+           'a sessao roteirizada imprime o que o programa do desktop imprime, byte a byte');
+  check(await text(island, 'warnings') === '', 'e nada em stderr');
+
   await openOwn(island, { 'input.txt': '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n2\n20 -60 4x0 90 0 0 0\n' });
   const broken = await text(island, 'warnings');
   check(/^aviso/.test(broken), 'um cenario quebrado e avisado: ' + JSON.stringify(broken.split('\n')[0]));
@@ -148,7 +256,7 @@ try {
 
   const unknown = await open(browser, base + '?example=%3Cb%3Enada%3C%2Fb%3E');
   check(/Exemplo desconhecido: "<b>nada<\/b>"/.test(await text(unknown, 'notice')), 'um exemplo desconhecido e recusado, como texto');
-  check(await text(unknown, 'console') === fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8'), 'e a ilha abre');
+  sameText(await text(unknown, 'console'), path.join(here, 'island_echo.txt'), 'e a ilha abre');
   await unknown.close();
 
   // Figures, not tests: the first frame after navigation (median of five

@@ -15,15 +15,18 @@ const consolePanel = document.getElementById('console');
 const warningsPanel = document.getElementById('warnings');
 const notice = document.getElementById('notice');
 
+// The run that owns the panels; an earlier one is stopped and silenced.
+let currentRun = 0;
+
 // Everything the program prints goes in as text, never as markup.
-function printer(panel) {
-  return (line) => panel.appendChild(document.createTextNode(line + '\n'));
+function printer(panel, run) {
+  return (line) => { if (run === currentRun) panel.appendChild(document.createTextNode(line + '\n')); };
 }
 
 // The browser's GL emulation announces itself on standard error: not the
 // program's words.
-function warningPrinter(panel) {
-  const print = printer(panel);
+function warningPrinter(panel, run) {
+  const print = printer(panel, run);
   return (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) print(line); };
 }
 
@@ -38,15 +41,18 @@ function freshCanvas() {
 
 // Starts the program on FILES ({name: Uint8Array}), as if started in their folder.
 async function fly(files) {
+  const run = ++currentRun;
+  if (window.flightsim) window.flightsim.stopped = true;
   consolePanel.textContent = '';
   warningsPanel.textContent = '';
   window.flightsim = null;
   const canvas = freshCanvas();
   const program = await createFlightsim({
     canvas,
-    print: printer(consolePanel),
-    printErr: warningPrinter(warningsPanel),
+    print: printer(consolePanel, run),
+    printErr: warningPrinter(warningsPanel, run),
     framesDrawn: 0,
+    pageRun: run,
   });
   program.FS.mkdir(SCENARIO_FOLDER);
   for (const [name, bytes] of Object.entries(files))
