@@ -55,6 +55,6 @@ run_suite build-sanitize -DFLIGHTSIM_SANITIZE=ON
 run_stage fuzz "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 summary fuzz '^fuzz '
 run_stage web "$root/scripts/test-web.sh" "$root/build-web/page-screenshot.png"
-summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos'
+summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos|FALHA'
 
 echo "== RESULTADO: todos os testes passaram"

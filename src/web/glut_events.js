@@ -18,9 +18,9 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  glutTimerFunc__deps: ['$Browser'],
+  glutTimerFunc__deps: ['$safeSetTimeout'],
   glutTimerFunc: function(delay, func, value) {
-    Browser.safeSetTimeout(function() {
+    safeSetTimeout(function() {
       if (!Module['stopped']) {{{ makeDynCall('vi', 'func') }}}(value);
     }, delay);
   },

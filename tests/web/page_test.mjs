@@ -1,7 +1,9 @@
 // The web page in headless Chromium: the island's echo byte for byte the
-// desktop program's, a scenario of the user's own drawn within a stated
-// tolerance of the desktop's golden frame of the same view, a broken one
-// echoed and warned about as on the desktop, an unknown example refused.
+// desktop program's, scenarios of the user's own drawn within a stated
+// tolerance of the desktop's golden frames of the same views, the desktop's
+// scripted session printed byte for byte, a hostile scenario echoed and
+// warned about as on the desktop, an unknown example refused. The expected
+// texts are the desktop program's output, kept as files.
 // Usage: node page_test.mjs PAGE_DIR [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -248,10 +250,17 @@ try {
            'a sessao roteirizada imprime o que o programa do desktop imprime, byte a byte');
   check(await text(island, 'warnings') === '', 'e nada em stderr');
 
-  await openOwn(island, { 'input.txt': '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n2\n20 -60 4x0 90 0 0 0\n' });
-  const broken = await text(island, 'warnings');
-  check(/^aviso/.test(broken), 'um cenario quebrado e avisado: ' + JSON.stringify(broken.split('\n')[0]));
-  check(/Quantidade de naves = 2/.test(await text(island, 'console')), 'e ecoado');
+  // Numbers the GNU C library reads otherwise than WebAssembly's musl: beyond
+  // an int, nan and inf, hexadecimal, an exponent without digits.
+  const hostile = path.join(here, 'hostile_numbers');
+  await openOwn(island, { 'input.txt': fs.readFileSync(path.join(hostile, 'input.txt')),
+                          't.txt': fs.readFileSync(path.join(hostile, 't.txt')) });
+  sameText(await text(island, 'console'), path.join(hostile, 'expected_stdout.txt'),
+           'um cenario hostil e ecoado como no desktop');
+  sameText(await text(island, 'warnings'), path.join(hostile, 'expected_stderr.txt'), 'e avisado como no desktop');
+  const drawn = await island.evaluate(() => window.flightsim.framesDrawn);
+  await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
+  check(true, 'e a pagina segue desenhando');
   await island.close();
 
   const unknown = await open(browser, base + '?example=%3Cb%3Enada%3C%2Fb%3E');
@@ -260,7 +269,18 @@ try {
   await unknown.close();
 
   // Figures, not tests: the first frame after navigation (median of five
-  // loads) and the frames, one per step, drawn in two seconds of flight.
+  // loads), the frames, one per step, drawn in two seconds of flight, and the
+  // ticks of a bare page with the same 10 ms timer in the same two seconds.
+  const bare = await browser.newPage();
+  await bare.goto(base + 'examples/island/input.txt');
+  const bareTicks = await bare.evaluate(() => new Promise((resolve) => {
+    let ticks = 0;
+    const started = performance.now();
+    const tick = () => { ++ticks; if (performance.now() - started < 2000) setTimeout(tick, 10); else resolve(ticks); };
+    setTimeout(tick, 10);
+  }));
+  console.log('     passos por segundo de uma pagina so com o temporizador: ' + bareTicks / 2);
+  await bare.close();
   const firstFrames = [];
   for (let load = 0; load < 5; ++load) {
     const started = Date.now();

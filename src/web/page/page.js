@@ -9,7 +9,7 @@ const EXAMPLES = {
   valley: ['input.txt', 'terreno.txt'],
 };
 const FIRST_EXAMPLE = 'island';
-const SCENARIO_FOLDER = '/cenario';
+const SCENARIO_FOLDER = 'cenario';  // under the program's working folder, /
 
 const consolePanel = document.getElementById('console');
 const warningsPanel = document.getElementById('warnings');
