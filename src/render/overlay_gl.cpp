@@ -107,11 +107,6 @@ void readFont(int windowWidth, int windowHeight)
     font.read = true;
 }
 
-const unsigned char* glyphRows(char c)
-{
-    const int code = static_cast<unsigned char>(c);
-    return font.rows[code >= FIRST_GLYPH && code < FIRST_GLYPH + GLYPH_COUNT ? code - FIRST_GLYPH : 0];
-}
 
 int paintedWidth(const PlacedLine& line)
 {
@@ -127,7 +122,7 @@ RowSpan paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine
         const bool shadow = layer == 0;
         const unsigned char* colour = shadow ? shadowColour : line.colour;
         for (size_t k = 0; k < line.text.size(); ++k) {
-            const unsigned char* rows = glyphRows(line.text[k]);
+            const unsigned char* rows = overlayGlyphRows(line.text[k]);
             for (int row = 0; row < GLYPH_HEIGHT; ++row)
                 for (int column = 0; column < GLYPH_WIDTH; ++column) {
                     if (!(rows[row] & (0x80 >> column)))
@@ -236,6 +231,12 @@ void drawSlowly(const std::vector<PlacedLine>& lines)
 }
 
 }  // namespace
+
+const unsigned char* overlayGlyphRows(char c)
+{
+    const int code = static_cast<unsigned char>(c);
+    return font.rows[code >= FIRST_GLYPH && code < FIRST_GLYPH + GLYPH_COUNT ? code - FIRST_GLYPH : 0];
+}
 
 void prepareOverlay(const SimState& s)
 {

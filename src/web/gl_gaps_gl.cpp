@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "web/glyphs_8x13.h"
+
 namespace {
 
 struct Vertex {
@@ -40,6 +42,11 @@ struct ListStep {
 
 std::map<GLuint, std::vector<ListStep>> lists;
 GLuint compiling = 0;  // the list being recorded, 0 outside one
+
+// The emulation keeps GL_TEXTURE_2D to itself: glIsEnabled says 0 for it.
+bool texturing = false;
+
+bool isEnabled(GLenum capability) { return capability == GL_TEXTURE_2D ? texturing : glIsEnabled(capability); }
 
 GLenum primitive = GL_TRIANGLES;
 std::vector<Vertex> primitiveVertices;
@@ -80,7 +87,7 @@ void fill(GLuint buffer, const std::vector<Vertex>& vertices, GLenum usage)
 void drawBuffer(GLuint buffer, GLsizei count)
 {
     const bool lit = glIsEnabled(GL_LIGHTING);
-    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+    const bool textured = texturing;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -206,6 +213,42 @@ void Materialfv(GLenum face, GLenum name, const GLfloat* values)
     lists[compiling].push_back(step);
 }
 
+void Enable(GLenum capability)
+{
+    texturing = texturing || capability == GL_TEXTURE_2D;
+    glEnable(capability);
+}
+
+void Disable(GLenum capability)
+{
+    texturing = texturing && capability != GL_TEXTURE_2D;
+    glDisable(capability);
+}
+
+// WebGL reads only RGBA: a read of the red channel alone takes it from that.
+void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    if (format != GL_RED || type != GL_UNSIGNED_BYTE) {
+        glReadPixels(x, y, width, height, format, type, pixels);
+        return;
+    }
+    std::vector<unsigned char> rgba(size_t(width) * height * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t k = 0; k < size_t(width) * height; ++k)
+        static_cast<unsigned char*>(pixels)[k] = rgba[k * 4];
+}
+
+// WebGL names a texture's format without its size.
+void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const void* pixels)
+{
+    glTexImage2D(target, level, internalFormat == GL_RGBA8 ? GL_RGBA : internalFormat, width, height, border, format,
+                 type, pixels);
+}
+
+// WebGL reads the buffer being drawn, the back one.
+void ReadBuffer(GLenum) {}
+
 // The emulation lights with an infinite viewer, GL's default, and refuses to
 // be told so; the other settings pass.
 void LightModelfv(GLenum name, const GLfloat* values)
@@ -260,29 +303,82 @@ void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdou
 // The browser's GLUT reports no errors through a handler: it throws.
 void glutInitErrorFunc(void (*)(const char* format, va_list args)) {}
 
-// The capabilities the overlay changes, kept and restored as
-// glPushAttrib(GL_ALL_ATTRIB_BITS) and glPopAttrib keep them.
+// What the overlay changes of the state glPushAttrib keeps: capabilities,
+// the clear colour and the current colour.
 namespace {
 const GLenum keptCapabilities[] = {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST};
-std::vector<std::vector<bool>> keptAttributes;
+struct KeptAttributes {
+    std::vector<bool> enabled;
+    float clearColour[4];
+    Current current;
+};
+std::vector<KeptAttributes> keptAttributes;
+
+// The raster position of glWindowPos and the colour it took.
+struct Raster {
+    int x = 0, y = 0;
+    float colour[4] = {1, 1, 1, 1};
+};
+Raster raster;
+
+// The lit pixels of glyph `c` at the raster position, as quads in window
+// coordinates.
+void drawGlyph(int c)
+{
+    if (c < GLYPH_TABLE_FIRST || c >= GLYPH_TABLE_FIRST + GLYPH_TABLE_COUNT)
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const Current kept = current;
+    for (int k = 0; k < 4; ++k)
+        current.colour[k] = raster.colour[k];
+    const unsigned char* rows = GLYPH_TABLE[c - GLYPH_TABLE_FIRST];
+    web::Begin(GL_QUADS);
+    for (int row = 0; row < GLYPH_TABLE_ROWS; ++row)
+        for (int column = 0; column < 8; ++column) {
+            if (!(rows[row] & (0x80 >> column)))
+                continue;
+            const float x = float(raster.x + column), y = float(raster.y - GLYPH_BASELINE_ROW + row);
+            vertex(x, y, 0), vertex(x + 1, y, 0), vertex(x + 1, y + 1, 0), vertex(x, y + 1, 0);
+        }
+    web::End();
+    current = kept;
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GLenum(matrixMode));
+}
 }  // namespace
 
 extern "C" {
 
 void glPushAttrib(GLbitfield)
 {
-    std::vector<bool> enabled;
+    KeptAttributes kept{{}, {}, current};
     for (GLenum capability : keptCapabilities)
-        enabled.push_back(glIsEnabled(capability));
-    keptAttributes.push_back(enabled);
+        kept.enabled.push_back(isEnabled(capability));
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, kept.clearColour);
+    keptAttributes.push_back(kept);
 }
 
 void glPopAttrib()
 {
     if (keptAttributes.empty())
         return;
-    for (size_t k = 0; k < keptAttributes.back().size(); ++k)
-        (keptAttributes.back()[k] ? glEnable : glDisable)(keptCapabilities[k]);
+    const KeptAttributes& kept = keptAttributes.back();
+    for (size_t k = 0; k < kept.enabled.size(); ++k)
+        (kept.enabled[k] ? web::Enable : web::Disable)(keptCapabilities[k]);
+    glClearColor(kept.clearColour[0], kept.clearColour[1], kept.clearColour[2], kept.clearColour[3]);
+    current = kept.current;
     keptAttributes.pop_back();
 }
 
@@ -290,10 +386,23 @@ void glPopAttrib()
 void glPushClientAttrib(GLbitfield) {}
 void glPopClientAttrib() {}
 
-// GLUT's bitmap fonts do not exist in the browser: the overlay's text is not
-// drawn there (its backing and layout are).
+// GLUT's bitmap fonts do not exist in the browser: its 8 x 13 font is drawn
+// from the program's copy of it, pixel for pixel, advancing 8 pixels a
+// character.
 void* glutBitmap8By13 = nullptr;
-void glWindowPos2i(GLint, GLint) {}
-void glutBitmapCharacter(void*, int) {}
+
+void glWindowPos2i(GLint x, GLint y)
+{
+    raster.x = x;
+    raster.y = y;
+    for (int k = 0; k < 4; ++k)
+        raster.colour[k] = current.colour[k];
+}
+
+void glutBitmapCharacter(void*, int c)
+{
+    drawGlyph(c);
+    raster.x += 8;
+}
 
 }

@@ -2,7 +2,7 @@
 
 // Included first into every file of the GL layer in the web build. The
 // browser's fixed-function emulation lacks display lists, glRectf and
-// gluLookAt, takes no local viewer, and draws an immediate-mode primitive only when every vertex
+// gluLookAt, takes no local viewer, reads pixels only as RGBA, takes unsized texture formats only, and draws an immediate-mode primitive only when every vertex
 // carries every attribute; these names are redirected to the web build's own
 // versions (gl_gaps_gl.cpp), which keep OpenGL's rules and draw through
 // vertex arrays.
@@ -26,6 +26,12 @@ void Color3ubv(const GLubyte* v);
 void Color4ubv(const GLubyte* v);
 void TexCoord2f(GLfloat s, GLfloat t);
 void Materialfv(GLenum face, GLenum name, const GLfloat* values);
+void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
+void ReadBuffer(GLenum buffer);
+void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const void* pixels);
+void Enable(GLenum capability);
+void Disable(GLenum capability);
 void LightModelfv(GLenum name, const GLfloat* values);
 void Rectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2);
 void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
@@ -48,4 +54,9 @@ void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdou
 #define glMaterialfv web::Materialfv
 #define glRectf web::Rectf
 #define glLightModelfv web::LightModelfv
+#define glEnable web::Enable
+#define glDisable web::Disable
+#define glReadPixels web::ReadPixels
+#define glReadBuffer web::ReadBuffer
+#define glTexImage2D web::TexImage2D
 #define gluLookAt web::LookAt

@@ -235,11 +235,14 @@ try {
   console.log('     pixels diferentes de cockpit_start: ' + differing);
   check(differing >= 0 && differing <= DIFFERING_PIXELS_ALLOWED, 'o quadro inicial do cenario proprio e o do desktop');
 
-  for (const [golden, keys] of [['chase_50', ['b']], ['next_aircraft', ['v']]]) {
+  // After the pause: the keys, then the frame drawn for the last key, as the
+  // desktop's golden views are taken.
+  for (const [golden, keys] of [['chase_50', ['b', ' ']], ['next_aircraft', ['v', ' ']],
+                                ['overlay_cockpit_paused', ['h']], ['overlay_chase_paused', ['h', 'b', ' ']]]) {
     await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
     await click(island, RIGHT);
-    for (const name of keys) await key(island, name);
-    const after = await differingPixels(island, golden, () => key(island, ' '));
+    for (const name of keys.slice(0, -1)) await key(island, name);
+    const after = await differingPixels(island, golden, () => key(island, keys[keys.length - 1]));
     console.log('     pixels diferentes de ' + golden + ': ' + after);
     check(after >= 0 && after <= DIFFERING_PIXELS_ALLOWED, 'apos ' + keys.join(' ') + ' o quadro e o do desktop');
   }

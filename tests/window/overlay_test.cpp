@@ -11,6 +11,7 @@
 #include "main/program.h"
 #include "render/overlay_gl.h"
 #include "scenario/scenario.h"
+#include "web/glyphs_8x13.h"
 #include "window/gl_window.h"
 
 namespace {
@@ -65,6 +66,19 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
     drawOverlay(sim);
     EXPECT_TRUE(before == snapshot());
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// The web build draws its text from a copy of GLUT's font: the copy is the
+// font as the desktop reads it, row for row.
+TEST(Overlay, WebBuildsGlyphTableIsGlutsFont)
+{
+    startScene(*stillOverTheOcean());
+    prepareOverlay(sim);
+    for (int c = GLYPH_TABLE_FIRST; c < GLYPH_TABLE_FIRST + GLYPH_TABLE_COUNT; ++c) {
+        const unsigned char* rows = overlayGlyphRows(char(c));
+        for (int row = 0; row < GLYPH_TABLE_ROWS; ++row)
+            EXPECT_EQ(GLYPH_TABLE[c - GLYPH_TABLE_FIRST][row], rows[row]) << "'" << char(c) << "' row " << row;
+    }
 }
 
 // Where the text, its backing and the mark may change pixels: the lines from
