@@ -10,4 +10,6 @@ page=$("$root/scripts/build-web.sh" --tests | tail -1)
 ctest --test-dir "$root/build-web" --output-on-failure
 # puppeteer-core brings no browser: the tests use Debian's chromium.
 (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+# With the desktop program built, it checks a tape recorded in the page too.
+[ -x "$root/build/flightsim" ] && export FLIGHTSIM="$root/build/flightsim"
 node "$root/tests/web/page_test.mjs" "$page" "$@"

@@ -16,12 +16,14 @@ set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/r
 
 # GL_UNSAFE_OPTS=0: with the emulation's shortcut, a draw with the same
 # buffer and matrices as the one before keeps that one's material.
+# EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
+# atexit run only then.
 add_executable(flightsim src/main/main_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
-  -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
   "SHELL:--js-library ${WEB_DIR}/glut_events.js")
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/glut_events.js)
 

@@ -4,7 +4,9 @@
 // scripted session printed byte for byte, a hostile scenario echoed and
 // warned about as on the desktop, an unknown example refused. The expected
 // texts are the desktop program's output, kept as files.
-// Usage: node page_test.mjs PAGE_DIR [SCREENSHOT.png]
+// A flight recorded in the page is checked by the page's replay and, when
+// FLIGHTSIM names the desktop program, by the desktop's.
+// Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs PAGE_DIR [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -252,6 +254,47 @@ try {
   sameText(await text(island, 'console'), path.join(here, '..', 'e2e', 'transcripts', 'scripted_session.txt'),
            'a sessao roteirizada imprime o que o programa do desktop imprime, byte a byte');
   check(await text(island, 'warnings') === '', 'e nada em stderr');
+
+  // A flight recorded in the page, ended with q, checked by the page's own
+  // replay and, given FLIGHTSIM (the desktop program), by the desktop's.
+  await island.click('#record');
+  const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
+  await openOwn(island, sessionFiles);
+  await click(island, RIGHT);
+  await pointer(island, 300, 100);
+  for (const name of ['a', 'c', 'b', 'v', 'h']) await key(island, name);
+  await singleStep(island);
+  await click(island, RIGHT);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await island.keyboard.press('q');
+  await island.waitForFunction(() => window.flightsim.stopped);
+  check(await text(island, 'notice') === 'O programa terminou.', 'q termina o programa na pagina');
+  const tape = Buffer.from(await island.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita'))));
+  check(/\nfim /.test(tape.toString()), 'a fita gravada termina com fim');
+  const recorded = await island.evaluate(() => window.flightsim.pageRun);
+  await island.click('#record');
+  await island.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
+    window.flightsim.framesDrawn >= 2, {}, recorded);
+  const tapeFolder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
+  fs.writeFileSync(path.join(tapeFolder, 'voo.fita'), tape);
+  const run = await island.evaluate(() => window.flightsim.pageRun);
+  await (await island.$('#tape')).uploadFile(path.join(tapeFolder, 'voo.fita'));
+  await island.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
+    document.getElementById('console').textContent !== '', {}, run);
+  check(await text(island, 'console') === 'reproduz\n', 'a pagina confere a fita: ' + JSON.stringify(await text(island, 'console')));
+  if (process.env.FLIGHTSIM) {
+    fs.mkdirSync(path.join(tapeFolder, 'cenario'));
+    for (const [name, content] of Object.entries(sessionFiles)) fs.writeFileSync(path.join(tapeFolder, 'cenario', name), content);
+    let verdict;
+    try {
+      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
+                             { cwd: tapeFolder, encoding: 'utf8' });
+    } catch (error) {
+      verdict = String(error.stdout) + String(error.stderr);
+    }
+    check(verdict === 'reproduz\n', 'o programa do desktop confere a fita da pagina: ' + JSON.stringify(verdict));
+  }
+  fs.rmSync(tapeFolder, { recursive: true });
 
   // Numbers the GNU C library reads otherwise than WebAssembly's musl: beyond
   // an int, nan and inf, hexadecimal, an exponent without digits.

@@ -10,6 +10,7 @@ const EXAMPLES = {
 };
 const FIRST_EXAMPLE = 'island';
 const SCENARIO_FOLDER = 'cenario';  // under the program's working folder, /
+const TAPE = '/voo.fita';            // beside the scenario's folder
 
 const consolePanel = document.getElementById('console');
 const warningsPanel = document.getElementById('warnings');
@@ -39,8 +40,13 @@ function freshCanvas() {
   return canvas;
 }
 
-// Starts the program on FILES ({name: Uint8Array}), as if started in their folder.
-async function fly(files) {
+// The scenario's files of the present run, for starting it again.
+let scenarioFiles = {};
+
+// Starts the program on FILES ({name: Uint8Array}), as if started in their
+// folder, with OPTIONS before the folder; TAPE holds a tape's bytes, if any.
+async function fly(files, options = [], tape = null) {
+  scenarioFiles = files;
   const run = ++currentRun;
   if (window.flightsim) window.flightsim.stopped = true;
   consolePanel.textContent = '';
@@ -57,7 +63,9 @@ async function fly(files) {
   program.FS.mkdir(SCENARIO_FOLDER);
   for (const [name, bytes] of Object.entries(files))
     program.FS.writeFile(SCENARIO_FOLDER + '/' + name, bytes);
-  program.callMain([SCENARIO_FOLDER]);
+  if (tape) program.FS.writeFile(TAPE, tape);
+  const recording = document.getElementById('record').checked && !tape;
+  program.callMain([...options, ...(recording ? ['--record', TAPE] : []), SCENARIO_FOLDER]);
   canvas.focus();
   window.flightsim = program;
 }
@@ -78,6 +86,34 @@ async function flyOwn(fileList) {
     files[file.name] = new Uint8Array(await file.arrayBuffer());
   notice.textContent = 'input.txt' in files ? '' : 'Nenhum input.txt entre os arquivos escolhidos.';
   await fly(files);
+}
+
+// q ends the program with exit(), which reaches the page as an exception.
+window.addEventListener('error', (event) => {
+  if (!event.error || event.error.name !== 'ExitStatus' || !window.flightsim) return;
+  event.preventDefault();
+  window.flightsim.stopped = true;
+  notice.textContent = 'O programa terminou.';
+});
+
+// The tape as far as it is written (all of it once q has ended the flight).
+function downloadTape() {
+  const program = window.flightsim;
+  if (!program || !program.FS.analyzePath(TAPE).exists) {
+    notice.textContent = 'Nenhuma fita: marque "Gravar o voo" para gravar a proxima.';
+    return;
+  }
+  if (!program.stopped) program._fflush(0);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([program.FS.readFile(TAPE)]));
+  link.download = TAPE;
+  link.click();
+  URL.revokeObjectURL(link.href);
+}
+
+async function verifyTape(file) {
+  notice.textContent = '';
+  await fly(scenarioFiles, ['--replay', TAPE, '--verify'], new Uint8Array(await file.arrayBuffer()));
 }
 
 function requestedExample() {
@@ -103,6 +139,9 @@ function setUpChoices(chosen) {
   });
   for (const id of ['files', 'folder'])
     document.getElementById(id).addEventListener('change', (event) => flyOwn(event.target.files));
+  document.getElementById('record').addEventListener('change', () => fly(scenarioFiles));
+  document.getElementById('download').addEventListener('click', downloadTape);
+  document.getElementById('tape').addEventListener('change', (event) => verifyTape(event.target.files[0]));
   document.getElementById('copy').addEventListener('click',
     () => navigator.clipboard.writeText(consolePanel.textContent));
 }
