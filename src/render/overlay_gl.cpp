@@ -107,7 +107,6 @@ void readFont(int windowWidth, int windowHeight)
     font.read = true;
 }
 
-
 int paintedWidth(const PlacedLine& line)
 {
     return std::min(int(line.text.size()) * GLYPH_WIDTH + 1, TEXTURE_WIDTH);
