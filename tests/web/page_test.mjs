@@ -226,6 +226,12 @@ try {
   const island = await open(browser, base);
   sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'),
            'o eco da ilha e o do programa no desktop, byte a byte');
+  await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await island.bringToFront();
+  await island.click('#copy');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  sameText(await island.evaluate(() => navigator.clipboard.readText()), path.join(here, 'island_echo.txt'),
+           'o botao copia o console inteiro');
   if (screenshot) {
     await island.setViewport({ width: 1100, height: 560 });
     await new Promise((resolve) => setTimeout(resolve, 300));
