@@ -225,17 +225,20 @@ void Disable(GLenum capability)
     glDisable(capability);
 }
 
-// WebGL reads only RGBA: a read of the red channel alone takes it from that.
+// WebGL reads only RGBA: a read of red alone, or of red, green and blue
+// (packed tight, as the program asks), takes them from that.
 void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
 {
-    if (format != GL_RED || type != GL_UNSIGNED_BYTE) {
+    const int channels = format == GL_RED ? 1 : format == GL_RGB ? 3 : 0;
+    if (channels == 0 || type != GL_UNSIGNED_BYTE) {
         glReadPixels(x, y, width, height, format, type, pixels);
         return;
     }
     std::vector<unsigned char> rgba(size_t(width) * height * 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (size_t k = 0; k < size_t(width) * height; ++k)
-        static_cast<unsigned char*>(pixels)[k] = rgba[k * 4];
+        for (int c = 0; c < channels; ++c)
+            static_cast<unsigned char*>(pixels)[k * channels + c] = rgba[k * 4 + c];
 }
 
 // WebGL names a texture's format without its size.

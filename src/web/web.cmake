@@ -7,12 +7,14 @@ add_library(flightgl STATIC
   src/render/view_gl.cpp
   src/render/lists_gl.cpp
   src/render/overlay_gl.cpp
+  src/render/pixels_gl.cpp
   src/main/callbacks_gl.cpp
-  src/web/gl_gaps_gl.cpp)
+  src/web/gl_gaps_gl.cpp
+  src/web/film_web.cpp)
 target_link_libraries(flightgl PUBLIC flightcore)
 target_include_directories(flightgl PUBLIC ${WEB_DIR}/include)
 set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/render/overlay_gl.cpp
-  src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps_gl.h")
+  src/render/pixels_gl.cpp src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps_gl.h")
 
 # GL_UNSAFE_OPTS=0: with the emulation's shortcut, a draw with the same
 # buffer and matrices as the one before keeps that one's material.
