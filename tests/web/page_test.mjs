@@ -202,6 +202,17 @@ function hillTerrain() {
 const sessionNaves = '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n-5 5 60 90 30 -20 0\n';
 const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n20 -45 36 90 0 0 0\n';
 
+// Waits for a run of the program that started after run RUN and draws.
+const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
+  window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
+
+// Clicks the element SELECTOR, which starts the program anew, and waits for it.
+async function restartBy(page, selector) {
+  const run = await page.evaluate(() => window.flightsim.pageRun);
+  await page.click(selector);
+  await runAfter(page, run);
+}
+
 async function openOwn(page, files) {
   const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-page-'));
   const paths = Object.entries(files).map(([name, content]) => {
@@ -211,8 +222,7 @@ async function openOwn(page, files) {
   const input = await page.$('#files');
   const run = await page.evaluate(() => window.flightsim.pageRun);
   await input.uploadFile(...paths);
-  await page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run && window.flightsim.framesDrawn >= 2,
-                             { timeout: 20000 }, run);
+  await runAfter(page, run);
   fs.rmSync(folder, { recursive: true });
 }
 
@@ -263,7 +273,7 @@ try {
 
   // A flight recorded in the page, ended with q, checked by the page's own
   // replay and, given FLIGHTSIM (the desktop program), by the desktop's.
-  await island.click('#record');
+  await restartBy(island, '#record');
   const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
   await openOwn(island, sessionFiles);
   await click(island, RIGHT);
@@ -277,10 +287,7 @@ try {
   check(await text(island, 'notice') === 'O programa terminou.', 'q termina o programa na pagina');
   const tape = Buffer.from(await island.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita'))));
   check(/\nfim /.test(tape.toString()), 'a fita gravada termina com fim');
-  const recorded = await island.evaluate(() => window.flightsim.pageRun);
-  await island.click('#record');
-  await island.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-    window.flightsim.framesDrawn >= 2, {}, recorded);
+  await restartBy(island, '#record');
   const tapeFolder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
   fs.writeFileSync(path.join(tapeFolder, 'voo.fita'), tape);
   const run = await island.evaluate(() => window.flightsim.pageRun);
