@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "support/text_files.h"
 #include "tools/heightmap.h"
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(TOOL_FIXTURE_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string fixture(const std::string& name) { return fileText(std::string(TOOL_FIXTURE_DIR) + "/" + name); }
 
 // The terrain file made from `bytes`, or "" with the problem set.
 std::string convert(const std::string& bytes, double scale, double offset, std::string& problem,

@@ -1,6 +1,7 @@
 #include "e2e/program_session.h"
 #include "e2e/x_window.h"
 #include "main/program.h"
+#include "support/text_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -22,14 +22,6 @@ namespace {
 // Requests made before a frame is drawn merge into one; a frame and a timer
 // tick take well under this.
 constexpr auto SETTLE = std::chrono::milliseconds(150);
-
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // True when xdotool did what it was asked.
 bool xdotool(const std::string& arguments)
@@ -177,5 +169,5 @@ int ProgramSession::waitForExit(double seconds)
     return running() ? -1 : status_;
 }
 
-std::string ProgramSession::standardOutput() const { return readWhole(folder_ + "/stdout.txt"); }
-std::string ProgramSession::standardError() const { return readWhole(folder_ + "/stderr.txt"); }
+std::string ProgramSession::standardOutput() const { return fileText(folder_ + "/stdout.txt"); }
+std::string ProgramSession::standardError() const { return fileText(folder_ + "/stderr.txt"); }

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include <fstream>
-#include <sstream>
 
 #include "e2e/program_session.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -20,14 +20,6 @@ const char* const threeNaves =
     "10 -20 80 90 0 45 0\n"
     "-5 5 60 90 30 -20 0\n";
 const char* const terrain = "1 2 3\n4 5 6\n7 8 9\n";
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The transcripts are computed, from the documented arithmetic with every
 // rounding spelled out, by tests/e2e/expected_transcripts.py, which replays

@@ -15,6 +15,7 @@
 
 #include "e2e/program_session.h"
 #include "e2e/x_window.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ const char* const twoNaves =
 const char* const terrain = "12 20 9\n30 41 18\n5 16 7\n";
 
 std::map<std::string, std::string> scenario() { return {{"input.txt", twoNaves}, {"terra.txt", terrain}}; }
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder for the tapes, apart from the sessions' own folders, which go
 // with their sessions.
@@ -156,7 +149,7 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
         recorded = program.standardOutput();
         EXPECT_EQ("", program.standardError());
     }
-    const std::string text = readText(tape);
+    const std::string text = fileText(tape);
     ASSERT_NE(std::string::npos, text.find("\nfim ")) << text;
 
     const Outcome replayed = run({"--replay", tape, "--no-window"});
@@ -204,7 +197,7 @@ TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         recorded = program.standardOutput();
     }  // killed
-    const std::string text = readText(tape);
+    const std::string text = fileText(tape);
     EXPECT_EQ(std::string::npos, text.find("\nfim ")) << text;
     const Outcome replayed = run({"--replay", tape, "--no-window"});
     EXPECT_EQ(0, replayed.status);
@@ -230,7 +223,7 @@ TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
         ASSERT_TRUE(closeWindow(program.windowId()));
         EXPECT_EQ(0, program.waitForExit(5));
     }
-    const std::string text = readText(tape);
+    const std::string text = fileText(tape);
     const size_t end = text.rfind("\nfim ");
     ASSERT_NE(std::string::npos, end) << text;
     EXPECT_EQ(text.size(), text.find('\n', end + 1) + 1) << "the end line is the last";
@@ -330,7 +323,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
         ASSERT_EQ(0, program.waitForExit(5));
         recorded = program.standardOutput();
     }
-    const std::string text = readText(tape);
+    const std::string text = fileText(tape);
     const std::string frames = tapes.path("quadros");
     ProgramSession replay(scenario(), StartArguments({"--replay", tape, "--frames", frames}));
     ASSERT_TRUE(replay.waitForWindow());
@@ -388,7 +381,7 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
     RgbImage paused;
     std::string printed;
     const std::string tape = recordPausedFlight(tapes, paused, printed);
-    const std::string text = readText(tape);
+    const std::string text = fileText(tape);
     const std::string flown = tapes.path("assumida.fita");
     std::string live;
     {
@@ -408,7 +401,7 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
         EXPECT_EQ("", program.standardError());
     }
     // The replayed part is the recording's, to the frame it was taken over at.
-    const std::string both = readText(flown);
+    const std::string both = fileText(flown);
     const int marker = lineOf(both, "assumir");
     ASSERT_GT(marker, 0) << both;
     EXPECT_EQ(framesBefore(text, lineOf(text, "tecla 99")), framesBefore(both, marker));
@@ -459,8 +452,8 @@ TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
         EXPECT_EQ(2, outcome.status);
         EXPECT_EQ("", outcome.out);
     }
-    EXPECT_EQ(header() + "tique-quadro 3\n", readText(tapes.path("voo.fita")));
-    EXPECT_EQ("x", readText(tapes.path("cheia/foto.png")));
+    EXPECT_EQ(header() + "tique-quadro 3\n", fileText(tapes.path("voo.fita")));
+    EXPECT_EQ("x", fileText(tapes.path("cheia/foto.png")));
 }
 
 // Watching a tape with --record writes the same tape again, byte for byte:
@@ -498,7 +491,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         program.key("q");
         ASSERT_EQ(0, program.waitForExit(5));
         EXPECT_EQ(printed, program.standardOutput()) << row.options[1];
-        EXPECT_EQ(readText(tape), readText(again)) << row.options[1];
+        EXPECT_EQ(fileText(tape), fileText(again)) << row.options[1];
     }
 }
 
@@ -589,7 +582,7 @@ TEST(Tape, ATapeThatCannotBeCreatedStopsBeforeTheEcho)
         EXPECT_EQ(expected, outcome.err);
         EXPECT_EQ("", outcome.out);
     }
-    EXPECT_EQ("x", readText(tapes.path("existe.fita")));
+    EXPECT_EQ("x", fileText(tapes.path("existe.fita")));
 }
 
 }  // namespace

@@ -1,6 +1,16 @@
 #include "support/text_files.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 FILE* fileWithText(const std::string& text)
 {

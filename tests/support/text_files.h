@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+// The whole bytes of the file at `path` ("" if it cannot be read).
+std::string fileText(const std::string& path);
+
 // A read-only FILE* over the bytes of `text`, as the readers get a real file.
 FILE* fileWithText(const std::string& text);
 
