@@ -20,10 +20,14 @@ set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/r
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
+# GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0: the window's context enables no
+# WebGL extension it does not need (the program uses none; the emulation asks
+# for the one its shaders may need), which saves start-up a round trip to the
+# GPU for each of some forty.
 add_executable(flightsim src/main/main_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
   "SHELL:--js-library ${WEB_DIR}/glut_events.js")
@@ -34,7 +38,7 @@ set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.js $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
-          ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${PAGE_DIR}
+          ${WEB_DIR}/page/index.html ${WEB_DIR}/page/early.js ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
   DEPENDS flightsim)
 

@@ -34,7 +34,7 @@ function warningPrinter(panel, run) {
 // A fresh canvas for every run: each program gets a WebGL context of its own.
 function freshCanvas() {
   const old = document.getElementById('canvas');
-  const canvas = old.cloneNode(false);
+  const canvas = takeEarlyCanvas(old) || old.cloneNode(false);
   old.replaceWith(canvas);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   return canvas;
@@ -55,6 +55,7 @@ async function fly(files, options = [], tape = null) {
   const canvas = freshCanvas();
   const program = await createFlightsim({
     canvas,
+    instantiateWasm: instantiateProgram,
     print: printer(consolePanel, run),
     printErr: warningPrinter(warningsPanel, run),
     framesDrawn: 0,
