@@ -5,8 +5,11 @@
 // (no cache: a first visit), from navigation to the end of the program's
 // first drawn frame, with where the page's time went. Then the steps per
 // second of the page in flight, beside a bare page's 10 ms timer.
-// Usage: node first_frame.mjs PAGE_DIR FLIGHTSIM PROBE_LIBRARY [RUNS]
-// (bench/first-frame.sh builds all three and starts the X server.)
+// With several pages (an earlier build's beside this one), each is opened in
+// turn after the desktop's run.
+// Usage: node first_frame.mjs FLIGHTSIM PROBE_LIBRARY RUNS PAGE_DIR...
+// (bench/first-frame.sh builds the program, the probe and the page, and
+// starts the X server.)
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -18,14 +21,14 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
 const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
-const [pageDir, flightsim, probe, runsArgument] = process.argv.slice(2);
-const runs = Number(runsArgument || 5);
+const [flightsim, probe, runsArgument, ...pageDirs] = process.argv.slice(2);
+const runs = Number(runsArgument);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.json': 'application/manifest+json',
                 '.webmanifest': 'application/manifest+json' };
 
-function serve() {
+function serve(pageDir) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const file = path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
@@ -248,8 +251,8 @@ async function pace(browser, url, seconds) {
   return [steps, ticks];
 }
 
-const server = await serve();
-const url = 'http://127.0.0.1:' + server.address().port + '/';
+const servers = await Promise.all(pageDirs.map(serve));
+const urls = servers.map((server) => 'http://127.0.0.1:' + server.address().port + '/');
 const chromium = process.env.CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -257,41 +260,42 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
               '--disable-quic'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true });
+const milliseconds = (values) => median(values).toFixed(1) + ' ms  (' + values.map((value) => value.toFixed(0)).join(', ') + ')';
 try {
   // One of each first, not counted: the disk's and the browser's first touch.
   await desktopFirstFrame();
-  await pageFirstFrame(browser, url);
-  const desktop = [], pages = [];
+  for (const url of urls) await pageFirstFrame(browser, url);
+  const desktop = [], pages = urls.map(() => []);
   for (let run = 0; run < runs; ++run) {
     desktop.push(await desktopFirstFrame());
-    pages.push(await pageFirstFrame(browser, url));
+    for (const [k, url] of urls.entries()) pages[k].push(await pageFirstFrame(browser, url));
   }
-  const pageFirst = pages.map((moments) => moments['first frame drawn']);
-  const pageRendered = pages.map((moments) => moments['first frame rendered']);
-  const middle = pages[pageFirst.indexOf(median(pageFirst))];
   console.log('first frame, median of ' + runs + ', alternated:');
-  console.log('  desktop (start to first swap)      ' + median(desktop).toFixed(1) + ' ms  (' +
-              desktop.map((value) => value.toFixed(0)).join(', ') + ')');
-  console.log('  page, drawn (navigation to frame)   ' + median(pageFirst).toFixed(1) + ' ms  (' +
-              pageFirst.map((value) => value.toFixed(0)).join(', ') + ')');
-  console.log('  page, rendered (a pixel read back)  ' + median(pageRendered).toFixed(1) + ' ms  (' +
-              pageRendered.map((value) => value.toFixed(0)).join(', ') + ')');
-  console.log('  ratio, drawn ' + (median(pageFirst) / median(desktop)).toFixed(2) + ', rendered ' +
-              (median(pageRendered) / median(desktop)).toFixed(2));
-  console.log('the median page load, ms after navigation:');
-  const { webgl, imports, ...moments } = middle;
-  for (const [name, at] of Object.entries(moments).sort((a, b) => a[1] - b[1]))
-    console.log('  ' + at.toFixed(1).padStart(7) + '  ' + name);
-  console.log('  time in WebGL calls until then: ' + webgl);
-  console.log('  time in the program\'s calls out of WebAssembly: ' + imports);
+  console.log('  desktop (start to first swap)        ' + milliseconds(desktop));
+  for (const [k, loads] of pages.entries()) {
+    const drawn = loads.map((moments) => moments['first frame drawn']);
+    const rendered = loads.map((moments) => moments['first frame rendered']);
+    console.log('page ' + pageDirs[k] + ':');
+    console.log('  drawn (navigation to frame drawn)    ' + milliseconds(drawn));
+    console.log('  rendered (a pixel of it read back)   ' + milliseconds(rendered));
+    console.log('  ratio to the desktop: drawn ' + (median(drawn) / median(desktop)).toFixed(2) + ', rendered ' +
+                (median(rendered) / median(desktop)).toFixed(2));
+    console.log('  the median load, ms after navigation:');
+    const { webgl, imports, ...moments } = loads[drawn.indexOf(median(drawn))];
+    for (const [name, at] of Object.entries(moments).sort((a, b) => a[1] - b[1]))
+      console.log('  ' + at.toFixed(1).padStart(7) + '  ' + name);
+    console.log('  time in WebGL calls until then: ' + webgl);
+    console.log('  time in the program\'s calls out of WebAssembly: ' + imports);
+  }
+  const url = urls[urls.length - 1];
   const paces = [];
   for (let run = 0; run < 3; ++run) paces.push([...await pace(browser, url, 5), await desktopPace(5)]);
   const list = (k) => paces.map((p) => p[k].toFixed(1)).join(', ');
-  console.log('steps per second in flight, 3 alternated runs of 5 s:');
+  console.log('steps per second in flight (the last page), 3 alternated runs of 5 s:');
   console.log('  page ' + list(0) + '; a bare page\'s 10 ms timer ' + list(1) + '; desktop ' + list(2));
   console.log('  page / desktop ' + (median(paces.map((p) => p[0] / p[2])) * 100).toFixed(1) + ' %, page / bare page ' +
               (median(paces.map((p) => p[0] / p[1])) * 100).toFixed(1) + ' % (medians)');
 } finally {
   await browser.close();
-  server.close();
+  for (const server of servers) server.close();
 }
