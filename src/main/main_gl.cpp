@@ -13,6 +13,7 @@
 #include "main/program.h"
 #include "main/replay.h"
 #include "main/scenario_check.h"
+#include "messages/messages.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 #include "scenario/scenario.h"
@@ -37,7 +38,7 @@ static int answerWithoutWindow(const StartRequest& request)
     case StartAction::Help: printUsage(stdout); return 0;
     case StartAction::Version: printVersion(stdout); return 0;
     case StartAction::Replay: return replayFromCommandLine(request, sim);
-    default: std::fprintf(stderr, "erro: %s\n", request.problem.c_str()); return 2;
+    default: printError("%s", request.problem.c_str()); return 2;
     }
 }
 
@@ -47,7 +48,7 @@ static void stopOnGlutError(const char* format, va_list args)
 {
     char message[512];
     std::vsnprintf(message, sizeof message, format, args);
-    std::fprintf(stderr, "erro: %s\n", glutFailure(message).c_str());
+    printError("%s", glutFailure(message).c_str());
     std::exit(2);
 }
 

@@ -9,7 +9,7 @@
 #include "main/command_line.h"
 #include "main/program.h"
 #include "main/run_control.h"
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
 #include "tape/console.h"
@@ -172,7 +172,7 @@ bool waitingForWindow(TapePlayer& player)
     }
     if (++player.waitedTicks <= MAX_WINDOW_WAIT_TICKS)
         return true;
-    warn("a janela nao tomou o tamanho gravado %d x %d (esta com %d x %d): os quadros seguintes podem diferir "
+    printWarning("a janela nao tomou o tamanho gravado %d x %d (esta com %d x %d): os quadros seguintes podem diferir "
          "dos gravados",
          player.askedWidth, player.askedHeight, player.liveWidth, player.liveHeight);
     player.waitedTicks = 0;
@@ -252,7 +252,7 @@ bool isTakeOverKey(unsigned char key) { return key == TAKE_OVER_KEY || key == 'T
 
 void endOfReplay(const TapePlayer& player, const char* path)
 {
-    warn("a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue "
+    printWarning("a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue "
          "ao vivo",
          path);
     warnTapeEnd(*player.tape, path, &player.finding);
@@ -261,10 +261,10 @@ void endOfReplay(const TapePlayer& player, const char* path)
 void warnTapeEnd(const Tape& tape, const char* path, const ReplayFinding* finding)
 {
     if (!tape.ended)
-        warn("a fita \"%s\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha %d",
+        printWarning("a fita \"%s\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha %d",
              path, tape.lastLine);
     if (finding && !finding->reproduces)
-        warn("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
+        printWarning("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
              finding->fromFrame, finding->toFrame, finding->fromLine, finding->toLine, finding->what.c_str());
 }
 
@@ -281,7 +281,7 @@ bool readWholeFile(const char* path, std::string& text, std::string& reason)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
-        reason = describeError(errno);
+        reason = reasonFor(errno);
         return false;
     }
     char buffer[65536];
@@ -295,7 +295,7 @@ namespace {
 
 bool refuse(const std::string& problem)
 {
-    std::fprintf(stderr, "erro: %s\n", problem.c_str());
+    printError("%s", problem.c_str());
     return false;
 }
 
