@@ -39,13 +39,7 @@ set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glu
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back.
-add_library(terraintool STATIC
-  src/tools/heightmap.cpp
-  src/tools/text_tokens.cpp
-  src/tools/read_pgm.cpp
-  src/web/read_png_web.cpp
-  src/tools/read_esri.cpp
-  src/tools/read_heightmap.cpp)
+add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/web/read_png_web.cpp)
 target_link_libraries(terraintool PUBLIC flightcore)
 add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
 target_link_libraries(pgm2terrain PRIVATE terraintool)

@@ -11,6 +11,15 @@ const findingsList = document.getElementById('findings');
 const heightmapReport = document.getElementById('heightmap-report');
 const utf8 = new TextEncoder();
 
+// Keys typed into the editor's fields are theirs: the browser's GLUT listens
+// for keys on the whole window, before anything else on the page does, so
+// this listener, added before any program starts, hands them to the field
+// alone.
+for (const type of ['keydown', 'keypress', 'keyup'])
+  window.addEventListener(type, (event) => {
+    if (event.target instanceof HTMLTextAreaElement) event.stopImmediatePropagation();
+  }, true);
+
 // The scenario's files as edited ({name: bytes}): those of the scenario on
 // screen, input.txt and the terrain file replaced by their text once typed
 // in. A file not typed in keeps its bytes, whatever they are.
