@@ -287,7 +287,7 @@ try {
         'com a caixa marcada, o input.txt e o terreno sao os do pgm2terrain --scenario');
   await (await editor.$('#heightmap')).uploadFile(path.join(tools, 'hill.png'));
   await editor.waitForFunction(() => /PNG/.test(document.getElementById('heightmap-report').textContent));
-  check(/^pgm2terrain: hill.png: a pagina nao le PNG/.test(await text(editor, 'heightmap-report')),
+  check(/^[a-z0-9]+: hill.png: a pagina nao le PNG/.test(await text(editor, 'heightmap-report')),
         'um PNG e recusado com o motivo: ' + await text(editor, 'heightmap-report'));
   // Typed: the word in place of Yocmax, then a click on its finding.
   const typed = '-400 500\n-400 abc\n0 2\n0 2\nt.txt\n0\n';

@@ -64,6 +64,9 @@ async function runTool(create, wasm, folder, files, argumentList) {
   for (const [name, bytes] of Object.entries(files)) tool.FS.writeFile(folder + '/' + name, bytes);
   tool.FS.chdir(folder);
   const status = tool.callMain(argumentList);
+  // Emscripten's umask makes the files a program creates unreadable (mode
+  // 000) to its own file system; the page reads them all the same.
+  tool.FS.ignorePermissions = true;
   return { status, out, err, FS: tool.FS };
 }
 
