@@ -14,9 +14,7 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     glutCreateWindow("glyphs");
-    sim.windowWidth = WINDOW_WIDTH;
-    sim.windowHeight = WINDOW_HEIGHT;
-    prepareOverlay(sim);
+    prepareOverlay(WINDOW_WIDTH, WINDOW_HEIGHT);
     std::printf("#pragma once\n\n"
                 "// GLUT's 8 x 13 font for the printable ASCII characters, as the overlay\n"
                 "// reads it on the desktop: 16 rows a glyph, bottom row first, three below the\n"
