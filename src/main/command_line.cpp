@@ -11,7 +11,7 @@
 
 #include "controls/controls.h"
 #include "main/program.h"
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string folderProblem(const std::string& folder)
     struct stat info;
     if (stat(folder.c_str(), &info) != 0)
         return "a pasta do cenario \"" + folder + "\" nao existe (" +
-               (errno == ENOENT ? std::string("nao encontrada") : std::strerror(errno)) + ")";
+               (errno == ENOENT ? "nao encontrada" : reasonFor(errno)) + ")";
     if (!S_ISDIR(info.st_mode))
         return "\"" + folder + "\" nao e uma pasta; passe a pasta do cenario, que contem input.txt";
     return "";

@@ -2,7 +2,7 @@
 
 #include "controls/controls.h"
 #include "main/run_control.h"
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void playTimerTick(Flight& flight)
     if (!endOfTimerTick(player))
         return;
     verifyTheEnd(flight);
-    warn("a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue "
+    printWarning("a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue "
          "ao vivo",
          player.name.c_str());
     warnTapeEnd(*player.tape, player.name, &flight.verifier.finding);
@@ -179,9 +179,9 @@ std::uint64_t flightConsoleDigest(Flight& flight) { return consoleDigest(flight.
 void warnTapeEnd(const Tape& tape, const std::string& name, const ReplayFinding* finding)
 {
     if (!tape.ended)
-        warn("a fita \"%s\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha %d",
+        printWarning("a fita \"%s\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha %d",
              name.c_str(), tape.lastLine);
     if (finding && !finding->reproduces)
-        warn("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
+        printWarning("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
              finding->fromFrame, finding->toFrame, finding->fromLine, finding->toLine, finding->what.c_str());
 }

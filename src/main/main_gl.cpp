@@ -8,6 +8,7 @@
 #include "main/command_line.h"
 #include "main/program.h"
 #include "main/start_up.h"
+#include "messages/messages.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
@@ -17,7 +18,7 @@ static void stopOnGlutError(const char* format, va_list args)
 {
     char message[512];
     std::vsnprintf(message, sizeof message, format, args);
-    std::fprintf(stderr, "erro: %s\n", glutFailure(message).c_str());
+    printError("%s", glutFailure(message).c_str());
     std::exit(2);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/controls.h"
 #include "main/program.h"
 #include "main/scenario_check.h"
+#include "messages/messages.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
 #include "tape/tape_file.h"
@@ -14,7 +15,7 @@ namespace {
 
 int refuse(const std::string& problem)
 {
-    std::fprintf(stderr, "erro: %s\n", problem.c_str());
+    printError("%s", problem.c_str());
     return 2;
 }
 

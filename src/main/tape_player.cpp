@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ bool waitingForWindow(TapePlayer& player)
     }
     if (++player.waitedTicks <= MAX_WINDOW_WAIT_TICKS)
         return true;
-    warn("a janela nao tomou o tamanho gravado %d x %d (esta com %d x %d): os quadros seguintes podem diferir "
+    printWarning("a janela nao tomou o tamanho gravado %d x %d (esta com %d x %d): os quadros seguintes podem diferir "
          "dos gravados",
          player.askedWidth, player.askedHeight, player.liveWidth, player.liveHeight);
     player.waitedTicks = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -28,14 +28,7 @@ std::string spotText(const SourceSpot& spot)
     return std::to_string(spot.line) + ":" + std::to_string(spot.column);
 }
 
-// Text of the file as a message shows it: escaped, and cut after WORD_KEPT bytes.
-std::string shortened(const std::string& text)
-{
-    const bool cut = long(text.size()) > WORD_KEPT;
-    return escapedText(cut ? text.substr(0, WORD_KEPT) : text) + (cut ? "..." : "");
-}
-
-std::string quoted(const std::string& text) { return "\"" + shortened(text) + "\""; }
+std::string quoted(const std::string& text) { return "\"" + shownToken(text) + "\""; }
 
 // What a read took of its word, and what it left.
 std::string takenText(const ValueRead& read) { return read.text.substr(0, read.taken); }
@@ -168,7 +161,7 @@ void checkInt(const ScenarioReading& scenario, long k, std::vector<Finding>& fin
     const ValueRead& read = scenario.reads[k];
     if (intOverflows(read))
         findings.push_back(at(scenario.fileName, read, true,
-                              valueName(k) + ": " + shortened(takenText(read)) +
+                              valueName(k) + ": " + shownToken(takenText(read)) +
                                   " nao cabe num inteiro; o programa usa " + std::to_string(long(read.value))));
 }
 
@@ -182,7 +175,7 @@ void checkReal(const ScenarioReading& scenario, long k, std::vector<Finding>& fi
     if (std::isfinite(read.value) && !tooSmall)
         return;
     findings.push_back(at(scenario.fileName, read, true,
-                          valueName(k) + ": " + shortened(number) +
+                          valueName(k) + ": " + shownToken(number) +
                               (tooLarge || tooSmall ? " nao cabe num float" : " nao e um numero finito") +
                               "; o programa usa " + realText(read.value)));
 }
@@ -344,7 +337,7 @@ void checkHeights(const SimState& s, const TerrainReading& terrain, std::vector<
         } else if (read.delivered && intOverflows(read) && overflows++ == 0) {
             firstOverflow = findings.size();
             findings.push_back(at(file, read, true,
-                                  heightName(s, height) + shortened(takenText(read)) +
+                                  heightName(s, height) + shownToken(takenText(read)) +
                                       " nao cabe num inteiro; o programa usa " + std::to_string(long(read.value))));
         }
     }
@@ -365,7 +358,7 @@ void checkTerrainOpened(const SimState& s, const ScenarioReading& scenario, cons
     if (terrainNeeded(s) && !terrain.opened)
         findings.push_back(at(scenario.fileName, scenario.reads[NAME_VALUE], true,
                               "nome do arquivo do terreno: nao foi possivel abrir " + quoted(terrain.fileName) +
-                                  ": " + describeError(terrain.openError) +
+                                  ": " + terrain.openProblem +
                                   "; o terreno fica plano, na altura 0"));
 }
 

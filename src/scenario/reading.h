@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/messages.h"
+
 // Where a value of an input file starts: line and column from 1, the column
 // counted in bytes.
 struct SourceSpot {
@@ -26,7 +28,7 @@ struct ValueRead {
     double value = 0;     // what its target holds after the read
 };
 
-constexpr long WORD_KEPT = 40;
+constexpr long WORD_KEPT = long(TOKEN_KEPT);
 
 // A whole number written in fewer bytes than this (nine digits at most)
 // always fits an int; a longer one may have wrapped around.

@@ -137,10 +137,10 @@ void printLoadEcho(const SimState& s, FILE* out)
 
 ScenarioReading readScenarioFile(SimState& s)
 {
-    int error;
-    FILE* in = openQuietly(SCENARIO_FILE, error);
+    std::string problem;
+    FILE* in = openQuietly(SCENARIO_FILE, problem);
     ScenarioReading reading = readScenarioFrom(in, SCENARIO_FILE, s);
-    reading.openError = error;
+    reading.openProblem = problem;
     if (in)
         std::fclose(in);
     return reading;
@@ -150,7 +150,7 @@ ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing, FILE* e
 {
     ScenarioReading reading = readScenarioFile(s);
     if (!reading.opened)
-        warnUnopened(SCENARIO_FILE, "o cenario", reading.openError, adviceWhenMissing);
+        warnUnopened(SCENARIO_FILE, "o cenario", reading.openProblem, adviceWhenMissing);
     printLoadEcho(s, echo);
     std::fflush(echo);
     return reading;

@@ -44,10 +44,10 @@ TerrainReading readTerrainFrom(FILE* in, const char* fileName, SimState& s)
 
 TerrainReading readTerrain(SimState& s)
 {
-    int error;
-    FILE* in = openQuietly(s.arquivoTerreno, error);
+    std::string problem;
+    FILE* in = openQuietly(s.arquivoTerreno, problem);
     TerrainReading reading = readTerrainFrom(in, s.arquivoTerreno, s);
-    reading.openError = error;
+    reading.openProblem = problem;
     if (in)
         std::fclose(in);
     return reading;

@@ -18,7 +18,7 @@ struct HeightRead {
 struct TerrainReading {
     std::string fileName;
     bool opened = false;
-    int openError = 0;               // errno, when it could not be opened
+    std::string openProblem{};       // why, when it could not be opened
     long long delivered = 0;         // heights read
     // Reads that failed, left part of their word or took ten bytes or more
     // (a number that may not fit an int), in order, their words kept.

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ bool readWholeFile(const char* path, std::string& text, std::string& reason)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
-        reason = describeError(errno);
+        reason = reasonFor(errno);
         return false;
     }
     char buffer[65536];

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario/input_file.h"
+#include "messages/files.h"
+#include "messages/messages.h"
 #include "tools/heightmap.h"
 #include "tools/text_tokens.h"
 
@@ -175,18 +176,6 @@ bool imageHeightsFitAnInt(double scale, double offset)
     return true;
 }
 
-const char* whyNotCreated(int error)
-{
-    switch (error) {
-    case ENOENT: return "a pasta nao existe";
-    case EACCES: return "permissao negada";
-    case EISDIR: return "e um diretorio";
-    case EROFS: return "sistema de arquivos somente leitura";
-    case ENOSPC: return "disco cheio";
-    default: return std::strerror(error);
-    }
-}
-
 int failure(const std::string& problem)
 {
     std::fprintf(stderr, "pgm2terrain: %s\n", problem.c_str());
@@ -223,15 +212,11 @@ std::string scenarioFolderProblem(const Request& request)
 // Reads the heightmap named by the request; the problem is said in full.
 std::string readRequestedHeightmap(const Request& request, Heightmap& map)
 {
-    FILE* in = std::fopen(request.image.c_str(), "rb");
-    if (!in)
-        return request.image + ": " + describeError(errno);
-    struct stat info;
     std::string problem;
-    if (fstat(fileno(in), &info) == 0 && S_ISDIR(info.st_mode))
-        problem = describeError(EISDIR);
-    else
-        problem = readHeightmap(in, request.limit, map);
+    FILE* in = openRegularFile(request.image.c_str(), problem);
+    if (!in)
+        return request.image + ": " + problem;
+    problem = readHeightmap(in, request.limit, map);
     std::fclose(in);
     return problem.empty() ? "" : request.image + ": " + problem;
 }
@@ -240,7 +225,7 @@ std::string writeFile(const std::string& path, const std::function<void(FILE*)>&
 {
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out)
-        return path + ": nao foi possivel criar o arquivo: " + whyNotCreated(errno);
+        return path + ": nao foi possivel criar o arquivo: " + whyNotCreated(path, errno);
     write(out);
     if (std::ferror(out) | std::fclose(out))
         return path + ": erro ao gravar";
@@ -250,7 +235,7 @@ std::string writeFile(const std::string& path, const std::function<void(FILE*)>&
 std::string writeScenarioFolder(const Request& request, const TerrainHeights& terrain)
 {
     if (!exists(request.folder) && mkdir(request.folder.c_str(), 0777) != 0)
-        return request.folder + ": nao foi possivel criar a pasta: " + whyNotCreated(errno);
+        return request.folder + ": nao foi possivel criar a pasta: " + whyNotCreated(request.folder, errno);
     const std::string problem = writeFile(request.folder + "/" + TERRAIN_NAME,
                                           [&](FILE* out) { writeTerrain(terrain, out); });
     if (!problem.empty())

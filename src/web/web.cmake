@@ -1,20 +1,28 @@
 # The web build: the same core and GL layer, compiled with Emscripten for the
-# browser's fixed-function emulation, the gaps of which src/web fills. Built
-# by scripts/build-web.sh into a page folder; its unit tests run under node.
+# browser's fixed-function emulation, over the GL and GLUT stand-ins of
+# src/browser_gl; the page's glue is here. Built by scripts/build-web.sh into
+# a page folder; its unit tests run under node.
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/web)
+set(BROWSER_GL_DIR ${PROJECT_SOURCE_DIR}/src/browser_gl)
 
-add_library(flightgl STATIC
-  src/render/view_gl.cpp
-  src/render/lists_gl.cpp
-  src/render/overlay_gl.cpp
-  src/render/pixels_gl.cpp
-  src/main/callbacks_gl.cpp
-  src/web/gl_gaps_gl.cpp
-  src/web/film_web.cpp)
-target_link_libraries(flightgl PUBLIC flightcore)
-target_include_directories(flightgl PUBLIC ${WEB_DIR}/include)
-set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/render/overlay_gl.cpp
-  src/render/pixels_gl.cpp src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps_gl.h")
+# What the browser's emulation lacks of OpenGL, GLU and GLUT. What builds on
+# it gets the GL headers of its own (GL/freeglut.h) and, included first into
+# every file, the redirections to its own versions.
+add_library(browsergl STATIC
+  src/browser_gl/triangles_gl.cpp
+  src/browser_gl/capabilities_gl.cpp
+  src/browser_gl/immediate_gl.cpp
+  src/browser_gl/display_lists_gl.cpp
+  src/browser_gl/look_at_gl.cpp
+  src/browser_gl/pixel_formats_gl.cpp
+  src/browser_gl/attributes_gl.cpp
+  src/browser_gl/bitmap_font_gl.cpp
+  src/browser_gl/freeglut_gl.cpp)
+target_include_directories(browsergl PUBLIC ${BROWSER_GL_DIR}/include PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(browsergl INTERFACE "SHELL:-include ${BROWSER_GL_DIR}/redirect_gl.h")
+
+add_library(flightgl STATIC ${GL_LAYER_SOURCES} src/web/film_web.cpp)
+target_link_libraries(flightgl PUBLIC flightcore browsergl)
 
 # GL_UNSAFE_OPTS=0: with the emulation's shortcut, a draw with the same
 # buffer and matrices as the one before keeps that one's material.
@@ -26,9 +34,8 @@ target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  "SHELL:--js-library ${WEB_DIR}/glut_events.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/glut_events.js)
-
+  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js)
 # The page: the program, the page's own files and the bundled examples.
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL

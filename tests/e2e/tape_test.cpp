@@ -440,7 +440,7 @@ TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("cheia")}},
         {"erro: nao foi possivel gravar os quadros em \"TAPES/voo.fita\": existe e nao e uma pasta\n",
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("voo.fita"), "--force"}},
-        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": arquivo nao encontrado\n",
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": a pasta \"TAPES/nao\" nao existe\n",
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("nao/ha")}},
     };
     for (const Row& row : rows) {
@@ -572,7 +572,9 @@ TEST(Tape, ATapeThatCannotBeCreatedStopsBeforeTheEcho)
     const Row rows[] = {
         {"erro: nao foi possivel criar a fita \"PATH\": ja existe (use --force para substituir)\n",
          tapes.path("existe.fita")},
-        {"erro: nao foi possivel criar a fita \"PATH\": a pasta nao existe\n", tapes.path("nao/ha.fita")},
+        {"erro: nao foi possivel criar a fita \"PATH\": a pasta \"" + tapes.path("nao") + "\" nao existe\n",
+         tapes.path("nao/ha.fita")},
+        {"erro: nao foi possivel criar a fita \"PATH\": a pasta \"/proc\" nao aceita arquivos novos\n", "/proc/x.fita"},
     };
     for (const Row& row : rows) {
         const Outcome outcome = run({"--record", row.tape});

@@ -96,7 +96,7 @@ run "$fixtures/small.pgm" --scenario "$fixtures/small.pgm"
 expect "--scenario sobre um arquivo" 1 $? is_line "$work/err" "pgm2terrain: \"$fixtures/small.pgm\" nao e uma pasta"
 run "$fixtures/small.pgm" --scenario "$work/nao/existe"
 expect "--scenario em pasta inexistente" 1 $? is_line "$work/err" \
-  "pgm2terrain: $work/nao/existe: nao foi possivel criar a pasta: a pasta nao existe"
+  "pgm2terrain: $work/nao/existe: nao foi possivel criar a pasta: a pasta \"$work/nao\" nao existe"
 
 run "$fixtures/small.pgm" "$work/grande.txt" 1e40
 expect "escala 1e40" 2 $? all 'contains "$work/err" "fora do que o terreno guarda"' 'missing "$work/grande.txt"'
@@ -105,6 +105,6 @@ run "$fixtures/small.pgm" "$work/baixo.txt" 10 -2147483649
 expect "deslocamento abaixo de int" 2 $? all 'contains "$work/err" "fora do que"' 'missing "$work/baixo.txt"'
 
 run "$fixtures/small.pgm" "$work/nao/existe/t.txt"
-expect "pasta de saida inexistente" 1 $? contains "$work/err" "$work/nao/existe/t.txt: nao foi possivel criar o arquivo: a pasta nao existe"
+expect "pasta de saida inexistente" 1 $? contains "$work/err" "$work/nao/existe/t.txt: nao foi possivel criar o arquivo: a pasta \"$work/nao\" nao existe"
 
 [ "$failures" -eq 0 ]
