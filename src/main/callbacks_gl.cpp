@@ -7,6 +7,7 @@
 
 #include "controls/controls.h"
 #include "main/program.h"
+#include "main/start_up.h"
 #include "render/lists_gl.h"
 #include "render/pixels_gl.h"
 #include "render/view_gl.h"
@@ -49,7 +50,13 @@ void sizeWindow(int width, int height, bool resizeWindow)
 
 void armTick() { glutTimerFunc(TICK_MS, timer, 0); }
 
-void endProgram(int status) { std::exit(status); }
+// The tape's end is written here, not only by the function registered with
+// atexit: the web build's exit runs those only once no timer is pending.
+void endProgram(int status)
+{
+    endFlight(*shown.flight);
+    std::exit(status);
+}
 
 void hand(const FlightEvent& event) { handleWindowEvent(*shown.flight, event); }
 

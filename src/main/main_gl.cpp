@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     const int status = startRun(parseStartArguments(argc, argv), run, flight);
     if (status >= 0)
         return status;
-    // q and the window's close both end the program through exit.
+    // The window's close ends the program through exit.
     std::atexit([] { endFlight(flight); });
     // Mesa's software renderer starts a rasterizer thread per CPU unless told
     // otherwise, and for this scene handing the work to other threads costs

@@ -167,4 +167,5 @@ void endFlight(Flight& flight)
 {
     if (flight.recorder)
         endTape(*flight.recorder, flight.state);
+    flight.recorder = nullptr;
 }

@@ -44,5 +44,6 @@ struct Run {
 // flight is to be shown in a window.
 int startRun(const StartRequest& request, Run& run, Flight& flight);
 
-// The program's end: the recorded tape's end line, with its last checkpoint.
+// The program's end: the recorded tape's end line, with its last checkpoint;
+// once, however often it is called.
 void endFlight(Flight& flight);
