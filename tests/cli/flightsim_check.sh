@@ -40,6 +40,31 @@ resumo: 1 erro, 0 notas"' 'empty "$work/err"'
 run --check "$work/nao-existe"
 expect "pasta inexistente" 2 $? all 'contains "$work/err" "^erro: a pasta do cenario"' 'empty "$work/out"'
 
+# The GNU command line: "--" before the folder, --option=value, a value
+# given to an option that takes none, and each refusal's status 2.
+run --check -- "$work/typo"
+expect "--check -- PASTA" 1 $? all 'same "$work/out" "$typo_report"' 'empty "$work/err"'
+tape=$examples/island/voo.fita
+run --replay="$tape" --verify -- "$examples/island"
+expect "--replay=FITA --verify -- PASTA" 0 $? all 'same "$work/out" "reproduz"' 'empty "$work/err"'
+run --replay "$tape" --no-window "$examples/island"
+cp "$work/out" "$work/printed"
+run --no-window --replay="$tape" "$examples/island"
+expect "--replay=FITA --no-window" 0 $? all 'cmp -s "$work/printed" "$work/out"' 'contains "$work/out" "^Oceano $"'
+while IFS='|' read -r line arguments; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  run $arguments
+  expect "$line" 2 $? all 'same "$work/err" "erro: $line; veja flightsim --help"' 'empty "$work/out"'
+done <<EOF
+a opcao --check nao leva valor|--check=sim $work/typo
+a opcao --verify nao leva valor|--replay $tape --verify=1
+--speed precisa de um numero de 0.25 a 8, nao "9"|--replay=$tape --speed=9
+--replay precisa do nome da fita|--replay
+opcao desconhecida "--velocidade=2"|--velocidade=2
+a pasta do cenario "--check" nao existe|-- --check
+mais de uma pasta de cenario: "$work/typo" e "$work/notes"|--check -- $work/typo $work/notes
+EOF
+
 run --help
 expect "--help" 0 $? all 'contains "$work/out" "flightsim --check \[PASTA\]"' 'contains "$work/out" "^  --check "'
 
