@@ -53,7 +53,7 @@ target_link_options(pgm2terrain PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
-set(PAGE_FILES index.html early.js page.js page.css links.js watch.js editor.js)
+set(PAGE_FILES index.html early.js page.js page.css links.js watch.js editor.js offline.js manifest.webmanifest)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
@@ -62,7 +62,11 @@ add_custom_target(page ALL
           $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
           ${PAGE_FILES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
-  DEPENDS flightsim pgm2terrain ${PAGE_FILES})
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/icons/192x192/apps/flightsim.png ${PAGE_DIR}/flightsim-192.png
+  # Last: the service worker lists every file of the page.
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
+          -P ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)

@@ -47,7 +47,7 @@ function showTerrain() {
 // program's factory, with its WASM (compiled once), on FILES in the folder
 // FOLDER, started there with ARGUMENTS; its exit status, standard output and
 // error as lines, and its file system.
-const compiled = {};
+const compiled = { 'flightsim.wasm': compiledProgram };  // the flights' own, compiled as the page loads
 async function runTool(create, wasm, folder, files, argumentList) {
   compiled[wasm] ??= fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
   const module = await compiled[wasm];
