@@ -165,9 +165,17 @@ function markMoments() {
 }
 
 // The page opened in a fresh context: its first frame (ms after navigation)
-// and the moments on the way.
-async function pageFirstFrame(browser, url) {
+// and the moments on the way. RETURNING: opened a second time, once the
+// first has drawn and the page's service worker keeps its files.
+async function pageFirstFrame(browser, url, returning = false) {
   const context = await browser.createBrowserContext();
+  if (returning) {
+    const first = await context.newPage();
+    await first.goto(url);
+    await first.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2 &&
+                                navigator.serviceWorker.controller, { timeout: 20000 });
+    await first.close();
+  }
   const page = await context.newPage();
   await page.evaluateOnNewDocument(markMoments);
   await page.goto(url);
@@ -265,17 +273,19 @@ try {
   // One of each first, not counted: the disk's and the browser's first touch.
   await desktopFirstFrame();
   for (const url of urls) await pageFirstFrame(browser, url);
-  const desktop = [], pages = urls.map(() => []);
+  // Each page on a first visit, and the last also on a second.
+  const visits = [...urls.map((url, k) => [pageDirs[k], url, false]), [pageDirs[urls.length - 1] + ', second visit', urls[urls.length - 1], true]];
+  const desktop = [], pages = visits.map(() => []);
   for (let run = 0; run < runs; ++run) {
     desktop.push(await desktopFirstFrame());
-    for (const [k, url] of urls.entries()) pages[k].push(await pageFirstFrame(browser, url));
+    for (const [k, [, url, returning]] of visits.entries()) pages[k].push(await pageFirstFrame(browser, url, returning));
   }
   console.log('first frame, median of ' + runs + ', alternated:');
   console.log('  desktop (start to first swap)        ' + milliseconds(desktop));
   for (const [k, loads] of pages.entries()) {
     const drawn = loads.map((moments) => moments['first frame drawn']);
     const rendered = loads.map((moments) => moments['first frame rendered']);
-    console.log('page ' + pageDirs[k] + ':');
+    console.log('page ' + visits[k][0] + ':');
     console.log('  drawn (navigation to frame drawn)    ' + milliseconds(drawn));
     console.log('  rendered (a pixel of it read back)   ' + milliseconds(rendered));
     console.log('  ratio to the desktop: drawn ' + (median(drawn) / median(desktop)).toFixed(2) + ', rendered ' +

@@ -28,6 +28,9 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
+# GL_MAX_TEMP_BUFFER_SIZE=65536: the emulation's scratch buffers for arrays
+# drawn from the program's memory (2 MiB by default, made with the context);
+# the program draws every array from a buffer of its own.
 # GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0: the window's context enables no
 # WebGL extension it does not need (the program uses none; the emulation asks
 # for the one its shaders may need), which saves start-up a round trip to the
@@ -35,7 +38,8 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 add_executable(flightsim src/main/main_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js")

@@ -52,12 +52,16 @@ async function earlyStart(browser, base) {
       sameAttributes: asked.length >= 2 && attributes(asked[0].attributes) === attributes(asked[1].attributes),
       asked: asked.map((a) => a.attributes),
       sources: window.shaderSources.length,
+      depthBits: [window.flightsim.ctx.getParameter(window.flightsim.ctx.DEPTH_BITS),
+                  WebGLRenderingContext.prototype.getParameter.call(window.flightsim.ctx, window.flightsim.ctx.DEPTH_BITS)],
       warmedAsCompiled: window.shaderSources.length >= 4 && window.shaderSources[0] === window.shaderSources[2] &&
         window.shaderSources[1] === window.shaderSources[3],
     };
   });
   check(first.early, 'a primeira execucao voa no contexto WebGL criado no inicio da pagina');
   check(first.sameAttributes, 'com os atributos que o programa pede: ' + JSON.stringify(first.asked));
+  check(first.depthBits[0] === first.depthBits[1] && first.depthBits[0] > 0,
+        'o contexto da a profundidade que tem: ' + first.depthBits.join(' e '));
   check(first.warmedAsCompiled, 'os shaders compilados no inicio sao os do primeiro quadro do programa (' +
         first.sources + ' fontes)');
 

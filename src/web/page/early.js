@@ -109,8 +109,19 @@ function canvasWithContext() {
   canvas.setAttribute('height', '300');
   const gl = canvas.getContext('webgl', PROGRAM_CONTEXT);
   if (!gl) return null;
+  keepDepthBits(gl);
   warmShaders(gl);
   return canvas;
+}
+
+// The program asks for the depth buffer's bits during its start-up: a
+// question that waits for the GPU to finish all it has been given, the
+// shaders above among them. Asked here, before them, the answer (which never
+// changes for a context) is kept for the program's question.
+function keepDepthBits(gl) {
+  const depthBits = gl.getParameter(gl.DEPTH_BITS);
+  const getParameter = gl.getParameter;
+  gl.getParameter = function (name) { return name === gl.DEPTH_BITS ? depthBits : getParameter.call(this, name); };
 }
 let earlyCanvas = canvasWithContext();
 
