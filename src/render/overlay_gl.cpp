@@ -233,15 +233,16 @@ const unsigned char* overlayGlyphRows(char c)
     return font.rows[code >= FONT_FIRST_CHARACTER && code < FONT_FIRST_CHARACTER + FONT_CHARACTERS ? code - FONT_FIRST_CHARACTER : 0];
 }
 
-void prepareOverlay(const SimState& s)
+void prepareOverlay(int width, int height)
 {
     if (!font.read)
-        readFont(s.windowWidth, s.windowHeight);
+        readFont(width, height);
 }
 
-void drawOverlay(const SimState& s)
+void drawOverlay(const FrameDescription& frame)
 {
-    const std::vector<PlacedText> texts = placeOverlay(overlayText(s), s.windowWidth, s.windowHeight);
+    const std::vector<PlacedText> texts =
+        placeOverlay(overlayText(*frame.world), frame.windowWidth, frame.windowHeight);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_LIGHTING);
@@ -249,7 +250,7 @@ void drawOverlay(const SimState& s)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, s.windowWidth, 0, s.windowHeight, -1, 1);
+    glOrtho(0, frame.windowWidth, 0, frame.windowHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -15,10 +15,7 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     glutCreateWindow("glyphs");
-    static SimState window;
-    window.windowWidth = WINDOW_WIDTH;
-    window.windowHeight = WINDOW_HEIGHT;
-    prepareOverlay(window);
+    prepareOverlay(WINDOW_WIDTH, WINDOW_HEIGHT);
     std::printf("#pragma once\n\n"
                 "#include \"font/font_8x13.h\"\n\n"
                 "// GLUT's 8 x 13 font, as the overlay reads it on the desktop, for the\n"

@@ -63,7 +63,7 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
     drawFromCurrentView();
     glColor4f(0.25f, 0.5f, 0.75f, 1);
     const GlSnapshot before = snapshot();
-    drawOverlay(sim);
+    drawOverlay(describeFrame(sim, CameraView{}));
     EXPECT_TRUE(before == snapshot());
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
@@ -73,7 +73,7 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
 TEST(Overlay, WebBuildsGlyphTableIsGlutsFont)
 {
     startScene(*stillOverTheOcean());
-    prepareOverlay(sim);
+    prepareOverlay(sim.windowWidth, sim.windowHeight);
     for (int c = FONT_FIRST_CHARACTER; c < FONT_FIRST_CHARACTER + FONT_CHARACTERS; ++c) {
         const unsigned char* rows = overlayGlyphRows(char(c));
         for (int row = 0; row < FONT_ROWS; ++row)

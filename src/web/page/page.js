@@ -68,6 +68,7 @@ async function fly(files, options = [], tape = null) {
   program.callMain([...options, ...(recording ? ['--record', TAPE] : []), SCENARIO_FOLDER]);
   canvas.focus();
   window.flightsim = program;
+  document.dispatchEvent(new CustomEvent('flightsim-run', { detail: { files, options, tape, tapePath: TAPE } }));
 }
 
 async function flyExample(name) {
@@ -148,4 +149,4 @@ function setUpChoices(chosen) {
 
 const chosen = requestedExample();
 setUpChoices(chosen);
-flyExample(chosen);
+if (hasLink()) openLink(chosen); else flyExample(chosen);
