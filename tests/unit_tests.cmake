@@ -1,9 +1,10 @@
 # The unit tests' sources, relative to tests/, written once for the desktop
 # build (tests/CMakeLists.txt) and the web build (src/web/web.cmake).
-# The tests that capture standard error with GoogleTest (the readers', the
-# messages', the replay's) run on the desktop only: that does not work over
-# Emscripten's file system under node (the page's tests compare the echo and
-# the warnings instead).
+# Some run on the desktop only: those that capture standard error with
+# GoogleTest (the readers', the messages', the replay's), which does not work
+# over Emscripten's file system under node (the page's tests compare the echo
+# and the warnings instead), and the flight's entry, whose scenario reads as
+# empty there.
 set(UNIT_TESTS_EVERYWHERE
   number_scan_test.cpp
   extended_test.cpp
