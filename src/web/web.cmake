@@ -37,15 +37,29 @@ target_link_options(flightsim PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js")
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js)
+
+# The heightmap converter's own sources for the page, which writes the
+# terrain file into the program's memory file system and reads it back.
+add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/web/read_png_web.cpp)
+target_link_libraries(terraintool PUBLIC flightcore)
+add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
+target_link_libraries(pgm2terrain PRIVATE terraintool)
+target_compile_definitions(pgm2terrain PRIVATE FLIGHTSIM_VERSION="${PROJECT_VERSION}")
+target_link_options(pgm2terrain PRIVATE
+  -O2 -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+
 # The page: the program, the page's own files and the bundled examples.
-file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/page/*)
+set(PAGE_FILES index.html page.js page.css console_text.js links.js watch.js editor.js)
+list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.js $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
           ${PAGE_FILES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
-  DEPENDS flightsim)
+  DEPENDS flightsim pgm2terrain ${PAGE_FILES})
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)

@@ -214,6 +214,13 @@ function sameText(actual, expectedFile, what) {
 
 const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
+// The checker's findings the page lists for the scenario on screen, once it
+// has checked it, a line each.
+async function findingsShown(page) {
+  await page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0');
+  return page.$$eval('#findings li', (items) => items.map((item) => item.textContent + '\n').join(''));
+}
+
 // The hill of the desktop's golden frames: a 40 x 40 cone.
 function hillTerrain() {
   let text = '';
@@ -442,8 +449,9 @@ try {
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.
-  const TAB_ORDER = ['canvas', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict', 'copy',
-                     'console', 'keys'];
+  const TAB_ORDER = ['canvas', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
+                     'copy-link', 'link', 'watch', 'speed', 'copy', 'console', 'keys', 'edit-input', 'edit-terrain',
+                     'fly-edited', 'heightmap', 'heightmap-scenario'];
   await island.focus('#canvas');
   const framesBeforeTab = await island.evaluate(() => window.flightsim.framesDrawn);
   const walked = [], unseen = [];
@@ -503,9 +511,10 @@ try {
   await openOwn(island, hostileFiles);
   sameText(await text(island, 'console'), path.join(hostile, 'expected_stdout.txt'),
            'um cenario hostil e ecoado como no desktop');
-  sameText(await text(island, 'findings'), path.join(hostile, 'expected_check.txt'),
+  sameText(await findingsShown(island), path.join(hostile, 'expected_check.txt'),
            'e a pagina mostra cada achado como --check');
-  check(await text(island, 'warnings') === '', 'sem repeti-los nos avisos');
+  sameText(await text(island, 'warnings'), path.join(hostile, 'expected_page_warnings.txt'),
+           'e os avisos do desktop, nas palavras da pagina');
   const seesFlight = await island.evaluate(() => window.flightsim.framesDrawn);
   await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, seesFlight);
   check(true, 'e a pagina segue desenhando');
@@ -514,7 +523,8 @@ try {
   sameText(await text(island, 'console'), path.join(utf8, 'expected_stdout.txt'),
            'bytes invalidos no eco: um U+FFFD por byte, nada perdido depois');
   const PAGE_WORDS = [
-    ['um cenario com mais achados do que os avisos mostram', () => openOwn(island, hostileFiles), 'findings', /^input\.txt:/],
+    ['um cenario com mais achados do que os avisos mostram', () => openOwn(island, hostileFiles), 'warnings',
+     /veja todos em "O que a conferencia encontra"$/m],
     ['arquivos sem input.txt', () => openOwn(island, { 'terra.txt': '1 2\n3 4\n' }), 'warnings', /escolha em "Abrir o seu"/],
     ['uma fita de outro cenario', () => choose(island, 'valley').then(() => verifyInPage(island, 'minha.fita', tape)),
      'verdict', /com que ela foi gravada$/m],

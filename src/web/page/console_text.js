@@ -32,7 +32,7 @@ function sequenceLength(bytes, at) {
   return length;
 }
 
-const utf8 = new TextDecoder('utf-8');
+const utf8Decoder = new TextDecoder('utf-8');
 
 // A line's bytes as a terminal shows them: UTF-8, with one U+FFFD for each
 // byte that is not part of a well-formed sequence, and everything after it
@@ -41,7 +41,7 @@ function terminalText(bytes) {
   let text = '';
   for (let at = 0; at < bytes.length;) {
     const length = sequenceLength(bytes, at);
-    text += length ? utf8.decode(bytes.subarray(at, at + length)) : '\uFFFD';
+    text += length ? utf8Decoder.decode(bytes.subarray(at, at + length)) : '\uFFFD';
     at += length || 1;
   }
   return text;
@@ -50,18 +50,13 @@ function terminalText(bytes) {
 // The desktop's advice, which a page user cannot follow, and what the page
 // says instead: a line's part that matches is replaced.
 const PAGE_ADVICE = [
+  [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferencia encontra"'],
   [/; procurado na pasta (dada|atual), .*$/,
    '; escolha em "Abrir o seu" os arquivos de um cenario, com o seu input.txt, ou a pasta deles'],
   [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenario com que ela foi gravada'],
+  [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenario: '],
 ];
 
 function inPageWords(line) {
   return PAGE_ADVICE.reduce((text, [desktop, page]) => text.replace(desktop, page), line);
-}
-
-// A start's warnings for a scenario whose every finding the page shows
-// apart: the findings and the line that says how many more there are go.
-function withoutFindings(line, findings) {
-  const warning = /^aviso: (.*)$/.exec(line);
-  return !(warning && (findings.has(warning[1]) || /^e mais \d+; veja todos com /.test(warning[1])));
 }

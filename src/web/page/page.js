@@ -1,7 +1,9 @@
 // The page around the program: it starts the program on a bundled example or
 // on the user's own files, one program at a time, shows its standard output
-// as text in the console panel, its warnings below it and every finding of
-// the checker apart; it records, downloads and checks tapes.
+// as text in the console panel and its warnings below it; it records,
+// downloads and checks tapes. The page's other parts (links, watching a
+// tape, the editor) start it through fly() and hear of each run through the
+// event flightsim-run.
 'use strict';
 
 // The bundled examples and the files each one reads.
@@ -14,6 +16,7 @@ const OWN_FILES = '';                // the choice while the user's own files fl
 const SCENARIO_FOLDER = 'cenario';   // under the program's start folder, /
 const TAPE = 'voo.fita';             // a recording's tape, beside it; also its name when downloaded
 const CHECKED_TAPE_FOLDER = '/fita'; // a tape to check goes here, under the name the user's file has
+const PROGRAM = 'flightsim.wasm';
 const NO_WEBGL = 'Este navegador nao deu ao programa um contexto WebGL, sem o qual ele nao desenha. Tente ' +
   'ativar a aceleracao grafica (ou o WebGL) nas configuracoes do navegador, atualiza-lo ou abrir a pagina em ' +
   'outro navegador; o console abaixo mostra o que o programa leu.';
@@ -21,7 +24,6 @@ const NO_WEBGL = 'Este navegador nao deu ao programa um contexto WebGL, sem o qu
 const byId = (id) => document.getElementById(id);
 const consolePanel = byId('console');
 const warningsPanel = byId('warnings');
-const findingsPanel = byId('findings');
 const notice = byId('notice');
 const verdict = byId('verdict');
 const choice = byId('example');
@@ -34,24 +36,26 @@ function append(panel, line) {
   if (following) panel.scrollTop = panel.scrollHeight;
 }
 
-// The program's code, fetched and compiled once for every run.
-let compiledProgram = null;
-function compiled() {
-  compiledProgram = compiledProgram ||
-    fetch('flightsim.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-  return compiledProgram;
+// A program's code (WASM, its file), fetched and compiled once for every run.
+const compiledCode = {};
+function compiledProgram(wasm) {
+  compiledCode[wasm] = compiledCode[wasm] ||
+    fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  return compiledCode[wasm];
 }
 
-// A new instance of the program, with SETTINGS; OUTPUT and ERRORS take its
-// lines of standard output and standard error as text.
-async function instance(settings, output, errors) {
-  const code = await compiled();
-  return createFlightsim({
+// A new instance of a program (CREATE, its factory; WASM, its code) with
+// SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
+// error as text, the flight's as a terminal shows its bytes.
+async function instance(create, wasm, settings, output, errors) {
+  const code = await compiledProgram(wasm);
+  return create({
     ...settings,
     instantiateWasm: (imports, receive) => {
       WebAssembly.instantiate(code, imports).then(receive);
       return {};
     },
+    print: output,
     printBytes: (bytes) => output(terminalText(bytes)),
     printErrBytes: (bytes) => errors(terminalText(bytes)),
     // The browser's GL emulation announces itself: not the program's words.
@@ -65,26 +69,31 @@ function putScenario(program, files) {
     program.FS.writeFile('/' + SCENARIO_FOLDER + '/' + name, bytes);
 }
 
-// Runs the program without a window, in FOLDER, on FILES (and TAPE, {name,
-// bytes}, put in the folder), and gives its status and lines.
-async function runWithoutWindow(args, files, tape = null) {
-  const result = { status: 0, output: [], errors: [] };
-  const program = await instance({}, (line) => result.output.push(line), (line) => result.errors.push(line));
-  putScenario(program, files);
-  if (tape) {
-    program.FS.mkdir(CHECKED_TAPE_FOLDER);
-    program.FS.writeFile(CHECKED_TAPE_FOLDER + '/' + tape.name, tape.bytes);
-    program.FS.chdir(CHECKED_TAPE_FOLDER);
+// Runs a program (CREATE, WASM) without a window: FOLDERS ({folder: {name:
+// bytes}}) put in its file system, started in the first of them with
+// ARGUMENTS. Gives its exit status, its lines of standard output and error,
+// and its file system.
+async function runTool(create, wasm, folders, argumentList) {
+  const result = { status: 0, out: [], err: [] };
+  const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
+  for (const [folder, files] of Object.entries(folders)) {
+    tool.FS.mkdir(folder);
+    for (const [name, bytes] of Object.entries(files)) tool.FS.writeFile(folder + '/' + name, bytes);
   }
-  program.onExit = (status) => { result.status = status; };
-  program.callMain(args);
+  tool.FS.chdir(Object.keys(folders)[0]);
+  result.status = tool.callMain(argumentList);
+  // Emscripten's umask makes the files a program creates unreadable (mode
+  // 000) to its own file system; the page reads them all the same.
+  tool.FS.ignorePermissions = true;
+  result.FS = tool.FS;
   return result;
 }
 
-// What flies now: the scenario ({files, choice}) and its program, once it
-// runs. Each start takes a number; a start that a later one has overtaken
-// gives up at its next step, releasing what it made.
-const flight = { scenario: { files: {}, choice: FIRST_EXAMPLE }, program: null };
+// What flies now: the scenario ({files, choice}), how it was started
+// (options and a tape's bytes) and its program, once it runs. Each start
+// takes a number; a start that a later one has overtaken gives up at its
+// next step, releasing what it made.
+const flight = { scenario: { files: {}, choice: FIRST_EXAMPLE }, options: [], tape: null, program: null };
 let latestStart = 0;
 
 function release(program) {
@@ -110,18 +119,8 @@ function freshCanvas() {
   return canvas;
 }
 
-// Every finding of the checker on FILES, shown apart; their lines.
-async function showFindings(files) {
-  const check = await runWithoutWindow(['--check', SCENARIO_FOLDER], files);
-  findingsPanel.textContent = '';
-  for (const line of check.output) append(findingsPanel, line);
-  byId('findings-box').hidden = check.output.length < 2;
-  return new Set(check.output.slice(0, -1));
-}
-
 function clearPanels() {
-  for (const panel of [consolePanel, warningsPanel, findingsPanel, verdict]) panel.textContent = '';
-  byId('findings-box').hidden = true;
+  for (const panel of [consolePanel, warningsPanel, verdict]) panel.textContent = '';
   byId('no-webgl').hidden = true;
 }
 
@@ -137,24 +136,21 @@ function ended(program) {
   }
 }
 
-// Starts the program on the scenario LOADING gives ({files, choice}), the
-// program before it stopped at once.
-async function start(loading) {
+// Starts the program on the scenario LOADING gives ({files, choice}), with
+// OPTIONS before its folder and TAPE (bytes) as the file voo.fita beside it;
+// the program before it stops at once.
+async function start(loading, options = [], tape = null) {
   const run = ++latestStart;
   stopFlight();
   clearPanels();
   const scenario = await loading;
   if (run !== latestStart) return;
-  flight.scenario = scenario;
+  Object.assign(flight, { scenario, options, tape });
   choice.value = scenario.choice;
-  const hasScenario = 'input.txt' in scenario.files;
-  if (!hasScenario) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
-  const findings = hasScenario ? await showFindings(scenario.files) : new Set();
-  if (run !== latestStart) return;
+  if (!('input.txt' in scenario.files)) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
   const current = (print) => (line) => { if (run === latestStart) print(line); };
-  const program = await instance({ canvas: freshCanvas(), framesDrawn: 0, pageRun: run },
-    current((line) => append(consolePanel, line)),
-    current((line) => { if (withoutFindings(line, findings)) append(warningsPanel, inPageWords(line)); }));
+  const program = await instance(createFlightsim, PROGRAM, { canvas: freshCanvas(), framesDrawn: 0, pageRun: run },
+    current((line) => append(consolePanel, line)), current((line) => append(warningsPanel, inPageWords(line))));
   if (run !== latestStart) {
     release(program);
     return;
@@ -163,17 +159,30 @@ async function start(loading) {
   program.onExit = () => ended(program);
   if (!byId('keys').textContent) byId('keys').textContent = program.UTF8ToString(program._pageKeyHelp());
   putScenario(program, scenario.files);
-  const recording = byId('record').checked ? ['--record', TAPE] : [];
-  program.callMain([...recording, SCENARIO_FOLDER]);
+  if (tape) program.FS.writeFile('/' + TAPE, tape);
+  const recording = byId('record').checked && !tape ? ['--record', TAPE] : [];
+  program.callMain([...options, ...recording, SCENARIO_FOLDER]);
+  document.dispatchEvent(new CustomEvent('flightsim-run',
+    { detail: { files: scenario.files, options, tape, tapePath: '/' + TAPE } }));
+}
+
+// FILES ({name: bytes}) flown, started with OPTIONS, TAPE (bytes) beside them
+// as voo.fita; the choice shows CHOICE, by default what it shows now for the
+// files flying now and "seus arquivos" for others.
+function fly(files, options = [], tape = null, shown = null) {
+  if (shown === null) shown = files === flight.scenario.files ? flight.scenario.choice : OWN_FILES;
+  return start(Promise.resolve({ files, choice: shown }), options, tape);
+}
+
+async function exampleFiles(name) {
+  const files = {};
+  for (const file of EXAMPLES[name])
+    files[file] = new Uint8Array(await (await fetch('examples/' + name + '/' + file)).arrayBuffer());
+  return files;
 }
 
 async function exampleScenario(name) {
-  const files = {};
-  for (const file of EXAMPLES[name]) {
-    const response = await fetch('examples/' + name + '/' + file);
-    files[file] = new Uint8Array(await response.arrayBuffer());
-  }
-  return { files, choice: name };
+  return { files: await exampleFiles(name), choice: name };
 }
 
 // The user's files, by their own names (a folder's files without its path).
@@ -203,10 +212,11 @@ function downloadTape() {
 // flight going on; its verdict, and its errors naming the user's file.
 async function verifyTape(file) {
   verdict.textContent = '';
-  const tape = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
-  const check = await runWithoutWindow(['--replay', tape.name, '--verify', '/' + SCENARIO_FOLDER],
-                                       flight.scenario.files, tape);
-  for (const line of [...check.output, ...check.errors.map(inPageWords)]) append(verdict, line);
+  const folders = { [CHECKED_TAPE_FOLDER]: { [file.name]: new Uint8Array(await file.arrayBuffer()) },
+                    ['/' + SCENARIO_FOLDER]: flight.scenario.files };
+  const check = await runTool(createFlightsim, PROGRAM, folders,
+                              ['--replay', file.name, '--verify', '/' + SCENARIO_FOLDER]);
+  for (const line of [...check.out, ...check.err.map(inPageWords)]) append(verdict, line);
 }
 
 function requestedExample() {
@@ -244,7 +254,7 @@ function setUpChoices() {
   });
   const again = () => {
     notice.textContent = '';
-    start(Promise.resolve(flight.scenario));
+    start(Promise.resolve(flight.scenario), flight.options, flight.tape);
   };
   byId('restart').addEventListener('click', again);
   byId('record').addEventListener('change', again);
@@ -260,4 +270,5 @@ function setUpChoices() {
 }
 
 setUpChoices();
-start(exampleScenario(requestedExample()));
+if (hasLink()) openLink(requestedExample());
+else start(exampleScenario(requestedExample()));
