@@ -135,6 +135,12 @@ try {
       await runAfter(page, run);
       const options = await page.evaluate(() => shownRun.options);
       check(options.join(' ') === '--replay voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
+      // What is on screen: the example, the tape it plays and its speed.
+      await page.click('#copy-link');
+      await page.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
+      const link = new URL(await page.$eval('#link', (field) => field.value));
+      check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+&velocidade=4$/.test(link.hash) &&
+            linkFiles(link.href)['voo.fita'].equals(islandTape), 'o link da fita assistida leva o exemplo, a fita e a velocidade');
     }
     await page.close();
   }
@@ -254,6 +260,14 @@ try {
     await upload(editor, '#files', files);
     const listed = await findings(editor, before);
     check(listed.join('\n') + '\n' === expected, 'o editor lista o que flightsim --check diz: ' + expected.split('\n')[0]);
+    // A finding in the terrain file puts the cursor in the terrain's text.
+    if (expected.includes('\nt.txt:2:3: ')) {
+      const buttons = await editor.$$('#findings li button');
+      for (const button of buttons)
+        if ((await button.evaluate((element) => element.textContent)).startsWith('t.txt:2:3: ')) await button.click();
+      const place = await editor.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]);
+      check(place[0] === 'edit-terrain' && place[1] === '1 2 3\n'.length + 2, 'a constatacao no terreno leva o cursor a linha 2, coluna 3 dele: ' + place);
+    }
   }
   // Heightmaps converted in the page: the desktop converter's files, byte
   // for byte, reduced as there; with the box, the input.txt too.
@@ -273,10 +287,22 @@ try {
     const inPage = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
     check(inPage.equals(fs.readFileSync(made)), 'o mapa ' + path.basename(image) + ' convertido na pagina e o do pgm2terrain, byte a byte');
   }
+  // Dropped on the editor rather than chosen.
+  const small = path.join(tools, 'small.pgm');
+  desktop(pgm2terrain, [small, path.join(work, 'solto.txt'), '--size', '100']);
+  let before = await checksDone(editor);
+  await editor.evaluate((bytes) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([new Uint8Array(bytes)], 'small.pgm'));
+    document.getElementById('edit-terrain').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, Array.from(fs.readFileSync(small)));
+  await findings(editor, before);
+  const dropped = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
+  check(dropped.equals(fs.readFileSync(path.join(work, 'solto.txt'))), 'um mapa solto sobre o editor e convertido como o escolhido');
   await editor.click('#heightmap-scenario');
   fs.rmSync(path.join(work, 'morro'), { recursive: true, force: true });
   desktop(pgm2terrain, [path.join(work, 'grande.pgm'), '--scenario', path.join(work, 'morro'), '--size', '100']);
-  let before = await checksDone(editor);
+  before = await checksDone(editor);
   await (await editor.$('#heightmap')).uploadFile(path.join(work, 'grande.pgm'));
   await findings(editor, before);
   const scenarioInPage = await editor.evaluate(() => [new TextDecoder().decode(editedFiles['input.txt']), terrainName,
