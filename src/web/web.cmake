@@ -28,14 +28,15 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
-add_executable(flightsim src/main/main_gl.cpp)
+add_executable(flightsim src/main/main_gl.cpp src/web/page_exports.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js)
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes
+  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js)
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back.
@@ -49,7 +50,7 @@ target_link_options(pgm2terrain PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
-set(PAGE_FILES index.html page.js page.css links.js watch.js editor.js)
+set(PAGE_FILES index.html page.js page.css console_text.js links.js watch.js editor.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
