@@ -124,7 +124,7 @@ try {
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
-      check(/^aviso: a fita "\/voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
+      check(/^aviso: a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
       await page.focus('#canvas');
       await page.keyboard.press('t');
       await key(page, 'a');
@@ -134,7 +134,7 @@ try {
       await page.select('#speed', '4');
       await runAfter(page, run);
       const options = await page.evaluate(() => shownRun.options);
-      check(options.join(' ') === '--replay /voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
+      check(options.join(' ') === '--replay voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
       // What is on screen: the example, the tape it plays and its speed.
       await page.click('#copy-link');
       await page.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
@@ -190,8 +190,8 @@ try {
   await runAfter(hostilePage, 0);
   check(await text(hostilePage, 'console') === fs.readFileSync(path.join(hostile, 'expected_stdout.txt'), 'latin1'),
         'um cenario hostil num link e ecoado como no desktop');
-  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_stderr.txt'), 'latin1'),
-        'e avisado como no desktop');
+  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_page_warnings.txt'), 'latin1'),
+        'e avisado como no desktop, nas palavras da pagina');
   const drawn = await hostilePage.evaluate(() => window.flightsim.framesDrawn);
   await hostilePage.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
   check(true, 'e a pagina segue');
