@@ -67,14 +67,11 @@ if(FLIGHTSIM_TESTS)
   add_library(gtest_web STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
   target_include_directories(gtest_web PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
   target_compile_options(gtest_web PRIVATE -w)
-  # The readers' tests stay out: they capture standard error with
-  # GoogleTest, which does not work over Emscripten's file system under node
-  # (the page's tests compare the echo and the warnings instead).
-  add_executable(web_unit_tests
-    tests/number_scan_test.cpp tests/extended_test.cpp tests/flight_test.cpp tests/geometry_test.cpp
-    tests/controls_test.cpp tests/command_line_test.cpp tests/instruments_test.cpp tests/overlay_text_test.cpp
-    tests/terrain_pieces_test.cpp tests/tape_test.cpp
-    tests/support/text_files.cpp tests/support/scenario_loading.cpp tests/support/sloped_cell.cpp)
+  # The unit tests that run everywhere (tests/unit_tests.cmake).
+  include(${PROJECT_SOURCE_DIR}/tests/unit_tests.cmake)
+  list(TRANSFORM UNIT_TESTS_EVERYWHERE PREPEND tests/)
+  list(TRANSFORM UNIT_TEST_SUPPORT PREPEND tests/)
+  add_executable(web_unit_tests ${UNIT_TESTS_EVERYWHERE} ${UNIT_TEST_SUPPORT})
   target_include_directories(web_unit_tests PRIVATE tests)
   target_link_libraries(web_unit_tests PRIVATE flightcore gtest_web)
   target_link_options(web_unit_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
