@@ -67,8 +67,8 @@ export async function newPage(browser) {
 export const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
 // A button pressed and released on the canvas at the pointer's place, as
-// the desktop's tests send it; a key; the pointer moved to (x, y) of the
-// picture.
+// the desktop's tests send it; a key, typed with the focus on the picture,
+// which alone takes keys; the pointer moved to (x, y) of the picture.
 export const LEFT = 0, RIGHT = 2;
 export async function click(page, button) {
   await page.evaluate((button) => {
@@ -81,6 +81,7 @@ export async function click(page, button) {
 }
 
 export async function key(page, name) {
+  await page.focus('#canvas');
   const before = await page.evaluate(() => window.flightsim.framesDrawn);
   await page.keyboard.press(name);
   await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);

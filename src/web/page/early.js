@@ -6,24 +6,11 @@
 // the first example's files.
 'use strict';
 
-// The program's WebAssembly, compiled once; each run instantiates it. A
-// server that does not give .wasm its type loses the streaming, not the run.
-const compiledProgram = (async () => {
-  const response = fetch('flightsim.wasm', { credentials: 'same-origin' });
-  try {
-    return await WebAssembly.compileStreaming(response);
-  } catch (error) {
-    return WebAssembly.compile(await (await fetch('flightsim.wasm', { credentials: 'same-origin' })).arrayBuffer());
-  }
-})();
-
-// For createFlightsim's instantiateWasm: the runtime's imports in, the
-// instance handed to RECEIVE.
-function instantiateProgram(imports, receive) {
-  compiledProgram.then((module) => WebAssembly.instantiate(module, imports))
-    .then((instance) => receive(instance), (error) => console.error('o programa nao carregou: ' + error));
-  return {};
-}
+// The program's WebAssembly, compiled as it streams in; every run of the page
+// instantiates it. A server that does not give .wasm its type loses the
+// streaming, not the program.
+const programCompiling = WebAssembly.compileStreaming(fetch('flightsim.wasm')).catch(
+  () => fetch('flightsim.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 
 // The context the program's window asks for: an RGB, double-buffered window
 // with a depth buffer, as the browser's GLUT turns it into attributes.

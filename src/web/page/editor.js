@@ -11,15 +11,6 @@ const findingsList = document.getElementById('findings');
 const heightmapReport = document.getElementById('heightmap-report');
 const utf8 = new TextEncoder();
 
-// Keys typed into the editor's fields are theirs: the browser's GLUT listens
-// for keys on the whole window, before anything else on the page does, so
-// this listener, added before any program starts, hands them to the field
-// alone.
-for (const type of ['keydown', 'keypress', 'keyup'])
-  window.addEventListener(type, (event) => {
-    if (event.target instanceof HTMLTextAreaElement) event.stopImmediatePropagation();
-  }, true);
-
 // The scenario's files as edited ({name: bytes}): those of the scenario on
 // screen, input.txt and the terrain file replaced by their text once typed
 // in. A file not typed in keeps its bytes, whatever they are.
@@ -41,33 +32,6 @@ function showTerrain() {
   terrainName = terrainNameOf(inputEditor.value);
   terrainLabel.textContent = terrainName;
   terrainEditor.value = textOf(editedFiles[terrainName]);
-}
-
-// A run of one of the page's programs without a window: CREATE, the
-// program's factory, with its WASM (compiled once), on FILES in the folder
-// FOLDER, started there with ARGUMENTS; its exit status, standard output and
-// error as lines, and its file system.
-const compiled = { 'flightsim.wasm': compiledProgram };  // the flights' own, compiled as the page loads
-async function runTool(create, wasm, folder, files, argumentList) {
-  compiled[wasm] ??= fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-  const module = await compiled[wasm];
-  const out = [], err = [];
-  const tool = await create({
-    print: (line) => out.push(line),
-    printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) err.push(line); },
-    instantiateWasm: (imports, done) => {
-      WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
-      return {};
-    },
-  });
-  tool.FS.mkdir(folder);
-  for (const [name, bytes] of Object.entries(files)) tool.FS.writeFile(folder + '/' + name, bytes);
-  tool.FS.chdir(folder);
-  const status = tool.callMain(argumentList);
-  // Emscripten's umask makes the files a program creates unreadable (mode
-  // 000) to its own file system; the page reads them all the same.
-  tool.FS.ignorePermissions = true;
-  return { status, out, err, FS: tool.FS };
 }
 
 // Where a finding points: FILE:LINE:COLUMN: at its start, in one of the two
@@ -121,9 +85,9 @@ let checkTimer = null;
 async function checkEdited() {
   const asked = ++checksAsked;
   findingsList.dataset.pending = '1';
-  const result = await runTool(createFlightsim, 'flightsim.wasm', SCENARIO_FOLDER, editedFiles, ['--check', '.']);
+  const result = await runTool(createFlightsim, PROGRAM, { [SCENARIO_FOLDER]: editedFiles }, ['--check', '.']);
   if (asked !== checksAsked) return;
-  showFindings([...result.out, ...result.err]);
+  showFindings([...result.out, ...result.err].map(inPageWords));
   findingsList.dataset.checked = String(asked);
   if (checkTimer === null) findingsList.dataset.pending = '0';
 }
@@ -167,8 +131,8 @@ document.getElementById('fly-edited').addEventListener('click', () => {
 async function convertHeightmap(file) {
   const image = /^\.*$/.test(file.name) ? 'mapa' : file.name;
   const withScenario = document.getElementById('heightmap-scenario').checked;
-  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm', 'conversao',
-    { [image]: new Uint8Array(await file.arrayBuffer()) },
+  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm',
+    { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
     [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
   heightmapReport.textContent = [...result.out, ...result.err].join('\n');
   if (result.status !== 0) return;
