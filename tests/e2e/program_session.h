@@ -17,9 +17,10 @@ struct StartArguments {
 // server of the test run, driven with xdotool.
 class ProgramSession {
 public:
-    // Writes `files` (name -> bytes; a name ending in '/' is a folder) into a
-    // fresh folder and starts the program there with `arguments`, standard
-    // output and error collected.
+    // Writes `files` (name -> bytes; a name ending in '/' is a folder, one
+    // ending in '|' a FIFO named without it) into a fresh folder and starts
+    // the program there with `arguments`, standard output and error
+    // collected.
     ProgramSession(const std::map<std::string, std::string>& files, const StartArguments& arguments);
     explicit ProgramSession(const std::map<std::string, std::string>& files)
         : ProgramSession(files, StartArguments({})) {}
