@@ -63,23 +63,21 @@ async function instance(create, wasm, settings, output, errors) {
   });
 }
 
-function putScenario(program, files) {
-  program.FS.mkdir('/' + SCENARIO_FOLDER);
-  for (const [name, bytes] of Object.entries(files))
-    program.FS.writeFile('/' + SCENARIO_FOLDER + '/' + name, bytes);
+// FOLDERS ({folder: {name: bytes}}) in the program's file system.
+function putFolders(program, folders) {
+  for (const [folder, files] of Object.entries(folders)) {
+    program.FS.mkdir(folder);
+    for (const [name, bytes] of Object.entries(files)) program.FS.writeFile(folder + '/' + name, bytes);
+  }
 }
 
-// Runs a program (CREATE, WASM) without a window: FOLDERS ({folder: {name:
-// bytes}}) put in its file system, started in the first of them with
-// ARGUMENTS. Gives its exit status, its lines of standard output and error,
-// and its file system.
+// Runs a program (CREATE, WASM) without a window: FOLDERS put in its file
+// system, started in the first of them with ARGUMENTS. Gives its exit status,
+// its lines of standard output and error, and its file system.
 async function runTool(create, wasm, folders, argumentList) {
   const result = { status: 0, out: [], err: [] };
   const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
-  for (const [folder, files] of Object.entries(folders)) {
-    tool.FS.mkdir(folder);
-    for (const [name, bytes] of Object.entries(files)) tool.FS.writeFile(folder + '/' + name, bytes);
-  }
+  putFolders(tool, folders);
   tool.FS.chdir(Object.keys(folders)[0]);
   result.status = tool.callMain(argumentList);
   // Emscripten's umask makes the files a program creates unreadable (mode
@@ -158,7 +156,7 @@ async function start(loading, options = [], tape = null) {
   flight.program = window.flightsim = program;
   program.onExit = () => ended(program);
   if (!byId('keys').textContent) byId('keys').textContent = program.UTF8ToString(program._pageKeyHelp());
-  putScenario(program, scenario.files);
+  putFolders(program, { ['/' + SCENARIO_FOLDER]: scenario.files });
   if (tape) program.FS.writeFile('/' + TAPE, tape);
   const recording = byId('record').checked && !tape ? ['--record', TAPE] : [];
   program.callMain([...options, ...recording, SCENARIO_FOLDER]);
@@ -167,7 +165,7 @@ async function start(loading, options = [], tape = null) {
 }
 
 // FILES ({name: bytes}) flown, started with OPTIONS, TAPE (bytes) beside them
-// as voo.fita; the choice shows CHOICE, by default what it shows now for the
+// as voo.fita; the choice shows SHOWN, by default what it shows now for the
 // files flying now and "seus arquivos" for others.
 function fly(files, options = [], tape = null, shown = null) {
   if (shown === null) shown = files === flight.scenario.files ? flight.scenario.choice : OWN_FILES;
