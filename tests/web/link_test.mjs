@@ -195,12 +195,13 @@ try {
   const drawn = await hostilePage.evaluate(() => window.flightsim.framesDrawn);
   await hostilePage.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
   check(true, 'e a pagina segue');
-  await hostilePage.close();
+  // Another link pasted into the address of the open page opens as well.
   const markup = '<b>nome<b>&x=1';
-  const markupPage = await newPage(browser);
+  const markupPage = hostilePage;
+  const hostileRun = await runNumber(markupPage);
   await markupPage.goto(makeLink(base, folderWith('marcacao', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\n' + markup + '\n0\n',
                                                                 [markup]: '1 2\n3 4\n' })));
-  await runAfter(markupPage, 0);
+  await runAfter(markupPage, hostileRun);
   check((await text(markupPage, 'console')).includes('Arquivo de Entrada do Terreno: ' + markup + ' \n') &&
         await markupPage.$('b') === null && await text(markupPage, 'edit-terrain-name') === markup,
         'um nome com marcacao aparece como texto');

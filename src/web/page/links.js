@@ -206,8 +206,8 @@ async function copyLink() {
   const field = document.getElementById('link');
   if (link.length > LINK_LIMIT) {
     field.value = '';
-    linkNotice('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT +
-               ' que os navegadores abrem: baixe a fita e mande-a como arquivo.');
+    linkNotice('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT + ' que os navegadores abrem: ' +
+               (shownTape() ? 'baixe a fita e mande-a como arquivo.' : 'mande os arquivos do cenario como arquivos.'));
     return;
   }
   field.value = link;
