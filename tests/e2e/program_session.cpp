@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -59,10 +59,13 @@ TapeProgress tapeProgress(const std::string& tape)
 // Keys that type no character reach no callback of the program.
 bool typesNothing(const std::string& keyName)
 {
-    static const std::regex silent(
-        "Up|Down|Left|Right|Home|End|Prior|Next|Page_Up|Page_Down|Insert|F[0-9]+|(Shift|Control|Alt|Super|Meta)_[LR]|"
-        "Caps_Lock|Num_Lock");
-    return std::regex_match(keyName, silent);
+    static const std::set<std::string> silent = {
+        "Up",      "Down",      "Left",    "Right",     "Home",      "End",       "Prior",     "Next",
+        "Page_Up", "Page_Down", "Insert",  "Shift_L",   "Shift_R",   "Control_L", "Control_R", "Alt_L",
+        "Alt_R",   "Super_L",   "Super_R", "Caps_Lock", "Num_Lock"};
+    const bool functionKey = keyName.size() > 1 && keyName[0] == 'F' &&
+                             keyName.find_first_not_of("0123456789", 1) == std::string::npos;
+    return functionKey || silent.count(keyName) > 0;
 }
 
 // Facts the tests wait for come within this, on any machine that runs them.
