@@ -13,3 +13,4 @@ ctest --test-dir "$root/build-web" --output-on-failure
 # With the desktop program built, it checks a tape recorded in the page too.
 [ -x "$root/build/flightsim" ] && export FLIGHTSIM="$root/build/flightsim"
 node "$root/tests/web/page_test.mjs" "$page" "$@"
+node "$root/tests/web/link_test.mjs" "$page"

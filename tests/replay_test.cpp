@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "controls/controls.h"
+#include "main/flight.h"
 #include "main/program.h"
-#include "main/replay.h"
-#include "tape/recorder.h"
 #include "support/scenario_loading.h"
+#include "tape/recorder.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 std::string asked;
 
 void listChanged(const SimState&) { asked += "L"; }
-void frameShown(const SimState&, const CameraView&) { asked += "F"; }
+void frameShown(const FrameDescription&) { asked += "F"; }
 void windowSized(int width, int height, bool resize)
 {
     asked += (resize ? "R" : "W") + std::to_string(width) + "x" + std::to_string(height);
@@ -26,31 +28,43 @@ void windowSized(int width, int height, bool resize)
 const std::string header =
     "flightsim-fita 2\nprograma flightsim 1.0.0\nresumo fnv-1a-64\ncenario 0\nterreno 0\n";
 
-// One aircraft, running, as at start-up.
+// One aircraft, running, as at start-up, and a tape that plays on it in a
+// window, through the flight as the window's callbacks hand it their events.
 struct Playing {
-    std::unique_ptr<LoadedScenario> scenario = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n");
+    std::unique_ptr<Flight> flight = std::make_unique<Flight>();
     Tape tape;
-    Console console;
     TapePlayer player;
 
     Playing(const std::string& events, double speed)
     {
+        flight->state = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n")->state;
+        keepWindowSize(flight->state, WINDOW_WIDTH, WINDOW_HEIGHT);
         std::string problem;
         EXPECT_TRUE(readTape(header + events, tape, problem)) << problem;
-        openConsole(console, nullptr);
-        startPlayer(player, tape, scenario->state, console, CameraView{});
+        openConsole(flight->digested, nullptr);
+        flight->console = flight->digested.file;
+        startPlayer(player, tape, "t.fita", WINDOW_WIDTH, WINDOW_HEIGHT);
         player.speed = speed;
-        player.window = {listChanged, frameShown, windowSized};
+        flight->player = &player;
+        flight->window = {listChanged, frameShown, nullptr, windowSized, nullptr, nullptr, nullptr};
         asked.clear();
     }
-    ~Playing() { std::fclose(console.file); }
+    ~Playing() { std::fclose(flight->digested.file); }
+
+    // One tick of the replay's timer; true on the one that reaches the end.
+    bool tick()
+    {
+        const bool before = player.endReported;
+        handleWindowEvent(*flight, tickEvent());
+        return player.endReported && !before;
+    }
 
     // The timer's ticks until the end, each ended with |, and E on the one
     // that reaches it.
     std::string untilTheEnd()
     {
         for (int tick = 0; tick < 1000; ++tick) {
-            const bool ended = playTimerTick(player);
+            const bool ended = this->tick();
             asked += ended ? "E|" : "|";
             if (ended)
                 break;
@@ -92,17 +106,17 @@ TEST(WindowReplay, PacesTapedTicksAndDrawsTheFramesThePaceAllows)
 TEST(WindowReplay, HoldsTheTapeUntilTheWindowHasTheTapedSize)
 {
     Playing playing("tique-quadro 1\njanela 600 400\ntique-quadro 1\njanela 600 400\ntique-quadro 1\n", 8);
-    EXPECT_FALSE(playTimerTick(playing.player));
+    EXPECT_FALSE(playing.tick());
     EXPECT_EQ("LFR600x400", asked) << "the frame before the size is the tick's last";
-    EXPECT_FALSE(playTimerTick(playing.player));
-    noteLiveWindowSize(playing.player, 500, 300);
-    EXPECT_FALSE(playTimerTick(playing.player));
+    EXPECT_FALSE(playing.tick());
+    handleWindowEvent(*playing.flight, windowEvent(500, 300));
+    EXPECT_FALSE(playing.tick());
     EXPECT_EQ("LFR600x400", asked);
-    noteLiveWindowSize(playing.player, 600, 400);
-    EXPECT_TRUE(playTimerTick(playing.player));
+    handleWindowEvent(*playing.flight, windowEvent(600, 400));
+    EXPECT_TRUE(playing.tick());
     EXPECT_EQ("LFR600x400LW600x400LF", asked) << "a size the window has already";
-    EXPECT_EQ(600, playing.scenario->state.windowWidth);
-    EXPECT_EQ(400, playing.scenario->state.windowHeight);
+    EXPECT_EQ(600, playing.flight->state.windowWidth);
+    EXPECT_EQ(400, playing.flight->state.windowHeight);
 }
 
 TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
@@ -112,18 +126,18 @@ TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
     Playing slow(events, 0.25), fast(events, 8), whole(events, 1);
     slow.untilTheEnd();
     fast.untilTheEnd();
-    playToEnd(whole.player, false);
-    const Nave& expected = whole.scenario->state.fleet[0];
+    playTapeToEnd(*whole.flight, false);
+    const Nave& expected = whole.flight->state.fleet[0];
     for (const Playing* playing : {&slow, &fast}) {
-        const Nave& played = playing->scenario->state.fleet[0];
+        const Nave& played = playing->flight->state.fleet[0];
         EXPECT_EQ(0, std::memcmp(&expected, &played, sizeof(Nave)));
-        EXPECT_EQ(1, playing->scenario->state.running);
+        EXPECT_EQ(1, playing->flight->state.running);
     }
     EXPECT_LT(44, expected.posicao[1]) << "45 frames at 1 m and more, north";
 }
 
 // Played with a recorder, the tape is written again as it was, and a take-
-// over leaves its marker where the replay stopped.
+// over leaves its marker where the replay stopped; the tape plays no further.
 TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
 {
     const std::string events = "janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\n"
@@ -133,12 +147,14 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
     size_t size = 0;
     TapeRecorder recorder;
     recorder.file = open_memstream(&buffer, &size);
-    startTape(recorder, playing.console, playing.scenario->state, 0, 0);
-    playing.player.recorder = &recorder;
+    startTape(recorder, playing.flight->digested, playing.flight->state, 0, 0);
+    playing.flight->recorder = &recorder;
     for (int tick = 0; tick < 6; ++tick)
-        playTimerTick(playing.player);
-    takeOver(playing.player);
-    EXPECT_FALSE(playTimerTick(playing.player)) << "nothing more is played";
+        playing.tick();
+    handleWindowEvent(*playing.flight, keyEvent('t'));
+    EXPECT_EQ(nullptr, playing.flight->player) << "the events are live from here";
+    PlayedEvent played;
+    EXPECT_FALSE(nextEvent(playing.player, played)) << "nothing more is played";
     std::fclose(recorder.file);
     std::string text(buffer, size);
     std::free(buffer);

@@ -200,12 +200,11 @@ TEST(TerrainPieces, BatchesJoinNeighboursOfOneBandAndLeaveOutHiddenPieces)
 {
     auto s = shore();
     s->heights[3][1] = 15;  // cell (3, 1), number 10, in band 1
-    s->windowWidth = 400, s->windowHeight = 300;
     // Straight down from high over the water: the drowned pieces are hidden.
     const CameraView view = {{3, 1.5, 100}, {3, 1.5, 0}, {0, 1, 0}};
     const TerrainBatch expected[] = {{3, 7, 0}, {10, 1, 1}, {11, 5, 0}, {17, 1, 0}};
     const std::vector<TerrainBatch> batches =
-        terrainBatches(*s, terrainRelief(*s), terrainPieces(*s), view, PROJECTION);
+        terrainBatches(*s, terrainRelief(*s), terrainPieces(*s), view, PROJECTION, 400, 300);
     ASSERT_EQ(sizeof expected / sizeof expected[0], batches.size());
     for (size_t k = 0; k < batches.size(); ++k) {
         EXPECT_EQ(expected[k].firstCell, batches[k].firstCell) << k;

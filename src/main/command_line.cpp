@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
+#include "arguments/arguments.h"
+#include "arguments/program_files.h"
 #include "controls/controls.h"
+#include "controls/key_help.h"
 #include "main/program.h"
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ bool isGlutOption(const char* argument, bool& takesValue)
 std::string folderProblem(const std::string& folder)
 {
     struct stat info;
+    const std::string shown = "\"" + escapedText(folder) + "\"";
     if (stat(folder.c_str(), &info) != 0)
-        return "a pasta do cenario \"" + folder + "\" nao existe (" +
-               (errno == ENOENT ? std::string("nao encontrada") : std::strerror(errno)) + ")";
+        return errno == ENOENT ? "a pasta do cenario " + shown + " nao existe"
+                               : "nao foi possivel abrir a pasta do cenario " + shown + ": " + reasonFor(errno);
     if (!S_ISDIR(info.st_mode))
-        return "\"" + folder + "\" nao e uma pasta; passe a pasta do cenario, que contem input.txt";
+        return shown + " nao e uma pasta; passe a pasta do cenario, que contem input.txt";
     return "";
 }
 
@@ -41,49 +43,6 @@ StartRequest failure(const std::string& problem)
 {
     return {StartAction::Fail, "", problem + "; veja flightsim --help"};
 }
-
-std::string programFolder()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "";
-    path[length] = '\0';
-    char* slash = std::strrchr(path, '/');
-    return slash ? std::string(path, slash) : "";
-}
-
-// The first of the paths relative to the program's folder whose `probe`
-// exists, resolved; empty if none does.
-std::string besideTheProgram(std::initializer_list<const char*> relatives, const char* probe)
-{
-    const std::string here = programFolder();
-    if (here.empty())
-        return "";
-    for (const char* relative : relatives) {
-        struct stat info;
-        char resolved[4096];
-        if (stat((here + relative + probe).c_str(), &info) == 0 && realpath((here + relative).c_str(), resolved))
-            return resolved;
-    }
-    return "";
-}
-
-// How to read the manual page that goes with this program: man finds an
-// installed one by itself; in a build tree or under another prefix it is
-// named with its path.
-std::string manualCommand()
-{
-    const std::string page = besideTheProgram({"/../share/man/man6/flightsim.6.gz", "/../docs/flightsim.6"}, "");
-    if (page.empty())
-        return "";
-    // Where man looks without being told (Debian's manpath).
-    for (const char* searched : {"/usr/share/man/", "/usr/local/share/man/"})
-        if (page.rfind(searched, 0) == 0)
-            return "man flightsim";
-    return "man -l " + page;
-}
-
 
 // What is wrong with the tape options together, or "".
 std::string tapeProblem(const StartRequest& request, bool noWindow, bool speedGiven)
@@ -108,6 +67,38 @@ bool readSpeed(const char* text, double& speed)
     return end != text && *end == '\0' && speed >= MIN_SPEED && speed <= MAX_SPEED;
 }
 
+// One of the program's own options, with its value when it takes one.
+// Returns what is wrong, or "".
+std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& argument, StartRequest& request,
+                       bool& noWindow, bool& speedGiven)
+{
+    std::string value;
+    if (name == "--record" || name == "--replay") {
+        if (!optionValue(walk, argument, value))
+            return name + " precisa do nome da fita";
+        (name == "--record" ? request.recordTape : request.replayTape) = value;
+    } else if (name == "--frames") {
+        if (!optionValue(walk, argument, value))
+            return "--frames precisa de uma pasta";
+        request.framesFolder = value;
+    } else if (name == "--speed") {
+        const bool given = optionValue(walk, argument, value);
+        if (!given || !readSpeed(value.c_str(), request.speed))
+            return "--speed precisa de um numero de 0.25 a 8" +
+                   (given ? ", nao \"" + escapedText(value) + "\"" : std::string());
+        speedGiven = true;
+    } else if (name != "--check" && name != "--force" && name != "--verify" && name != "--no-window") {
+        return "opcao desconhecida \"" + escapedText(argument.word) + "\"";
+    } else if (argument.attached) {
+        return "a opcao " + name + " nao leva valor";
+    } else if (name == "--check") {
+        request.action = StartAction::Check;
+    } else {
+        (name == "--force" ? request.force : name == "--verify" ? request.verify : noWindow) = true;
+    }
+    return "";
+}
+
 }  // namespace
 
 StartRequest parseStartArguments(int& argc, char** argv)
@@ -115,44 +106,29 @@ StartRequest parseStartArguments(int& argc, char** argv)
     StartRequest request;
     bool noWindow = false, speedGiven = false;
     int kept = 1;
-    for (int k = 1; k < argc; ++k) {
-        const std::string argument = argv[k];
+    ArgumentWalk walk{argc, argv};
+    for (Argument argument; nextArgument(walk, argument);) {
         bool takesValue = false;
-        if (isGlutOption(argv[k], takesValue)) {
-            argv[kept++] = argv[k];
-            if (takesValue && k + 1 < argc)
-                argv[kept++] = argv[++k];
-        } else if (argument == "-h" || argument == "--help") {
+        if (argument.isOption && isGlutOption(argument.word.c_str(), takesValue)) {
+            argv[kept++] = argv[walk.next - 1];
+            if (takesValue && walk.next < argc)
+                argv[kept++] = argv[walk.next++];
+        } else if (argument.isOption && (argument.name == "-h" || argument.name == "--help")) {
             return {StartAction::Help, "", ""};
-        } else if (argument == "--version") {
+        } else if (argument.isOption && argument.name == "--version") {
             return {StartAction::Version, "", ""};
-        } else if (argument == "--check") {
-            request.action = StartAction::Check;
-        } else if (argument == "--record" || argument == "--replay") {
-            if (k + 1 >= argc)
-                return failure(argument + " precisa do nome da fita");
-            (argument == "--record" ? request.recordTape : request.replayTape) = argv[++k];
-        } else if (argument == "--frames") {
-            if (k + 1 >= argc)
-                return failure("--frames precisa de uma pasta");
-            request.framesFolder = argv[++k];
-        } else if (argument == "--speed") {
-            if (k + 1 >= argc || !readSpeed(argv[k + 1], request.speed))
-                return failure(std::string("--speed precisa de um numero de 0.25 a 8") +
-                               (k + 1 < argc ? ", nao \"" + std::string(argv[k + 1]) + "\"" : ""));
-            speedGiven = true;
-            ++k;
-        } else if (argument == "--force" || argument == "--verify" || argument == "--no-window") {
-            (argument == "--force" ? request.force : argument == "--verify" ? request.verify : noWindow) = true;
-        } else if (!request.folder.empty()) {
-            return failure("mais de uma pasta de cenario: \"" + request.folder + "\" e \"" + argument + "\"");
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return failure("opcao desconhecida \"" + argument + "\"");
-        } else {
-            const std::string problem = folderProblem(argument);
+        } else if (argument.isOption) {
+            const std::string problem = takeOption(argument.name, walk, argument, request, noWindow, speedGiven);
             if (!problem.empty())
                 return failure(problem);
-            request.folder = argument;
+        } else if (!request.folder.empty()) {
+            return failure("mais de uma pasta de cenario: \"" + escapedText(request.folder) + "\" e \"" +
+                           escapedText(argument.word) + "\"");
+        } else {
+            const std::string problem = folderProblem(argument.word);
+            if (!problem.empty())
+                return failure(problem);
+            request.folder = argument.word;
         }
     }
     const std::string problem = tapeProblem(request, noWindow, speedGiven);
@@ -230,21 +206,17 @@ void printUsage(FILE* out)
                  "                confere a FITA: diz reproduz, ou onde o voo difere\n"
                  "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"
                  "                    janela sao sempre os do programa\n"
-                 "\n"
-                 "Teclas: a / d   velocidade +%g / -%g m por passo    s   para\n"
-                 "        c / z   rolagem +%g / -%g graus por passo   x   rolagem 0\n"
-                 "        v       proxima nave                      b   camera: cabine, %d m, %d m\n"
-                 "        h       painel de instrumentos            q   sai\n"
-                 "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
-                 "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
-                 "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
-                 "          passo e mostra o relatorio da nave corrente.\n"
+                 "  --                fim das opcoes: o que vem depois e a PASTA, mesmo com -\n"
+                 "Uma opcao com valor vem como --speed X ou --speed=X.\n"
+                 "\n",
+                 WINDOW_WIDTH, WINDOW_HEIGHT);
+    std::fputs(keyHelp().c_str(), out);
+    std::fprintf(out,
                  "\n"
                  "Exemplos: %s (island, valley)\n"
                  "Fita de exemplo: flightsim --replay %s/island/voo.fita %s/island\n",
-                 WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
-                 2 * CAMERA_STEP, examples.c_str(), examples.c_str(), examples.c_str());
-    const std::string manual = manualCommand();
+                 examples.c_str(), examples.c_str(), examples.c_str());
+    const std::string manual = manualCommand("flightsim", 6);
     if (!manual.empty())
         std::fprintf(out, "Manual: %s\n", manual.c_str());
 }

@@ -13,6 +13,3 @@ constexpr const char* WINDOW_TITLE = "KTV2381  TR4 - ***Aerovanta***";
 constexpr int TICK_MS = 10;
 constexpr int FIRST_TICK_MS = 20;
 
-// The one state the window callbacks work on; everything else takes it as a
-// parameter.
-extern SimState sim;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 int runScenarioCheck(SimState& s, const std::string& folderGiven, FILE* out)
 {
@@ -13,7 +13,7 @@ int runScenarioCheck(SimState& s, const std::string& folderGiven, FILE* out)
         char here[4096];
         const std::string searched = getcwd(here, sizeof here) ? here : folderGiven;
         std::fprintf(out, "%s: nao foi possivel abrir em %s: %s; o programa le um cenario vazio, sem naves\n",
-                     SCENARIO_FILE, escapedText(searched).c_str(), describeError(scenario.openError));
+                     SCENARIO_FILE, escapedText(searched).c_str(), scenario.openProblem.c_str());
         std::fprintf(out, "%s\n", summaryLine({{SCENARIO_FILE, {}, true, ""}}).c_str());
         return 1;
     }
@@ -29,8 +29,8 @@ void warnFindings(const std::vector<Finding>& findings, const std::string& folde
 {
     const size_t shown = std::min<size_t>(findings.size(), START_WARNINGS);
     for (size_t k = 0; k < shown; ++k)
-        warn("%s", findingLine(findings[k]).c_str());
+        printWarning("%s", findingLine(findings[k]).c_str());
     if (findings.size() > shown)
-        warn("e mais %zu; veja todos com flightsim --check%s%s", findings.size() - shown, folderGiven.empty() ? "" : " ",
-             escapedText(folderGiven).c_str());
+        printWarning("e mais %zu; veja todos com flightsim --check%s%s", findings.size() - shown, folderGiven.empty() ? "" : " ",
+                     escapedText(folderGiven).c_str());
 }

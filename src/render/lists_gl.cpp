@@ -154,10 +154,11 @@ int depthBufferBits()
     return bits;
 }
 
-void drawTerrain(const SimState& s, const CameraView& view, const Projection& projection)
+void drawTerrain(const FrameDescription& frame)
 {
-    if (cullingHolds(projection, terrainArrays.depthBits))
-        drawBatches(terrainBatches(s, terrainArrays.relief, terrainArrays.pieces, view, projection));
+    if (cullingHolds(frame.projection, terrainArrays.depthBits))
+        drawBatches(terrainBatches(*frame.world, terrainArrays.relief, terrainArrays.pieces, frame.view,
+                                   frame.projection, frame.windowWidth, frame.windowHeight));
     else
         glCallList(LIST_TERRAIN);
 }

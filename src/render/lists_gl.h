@@ -1,7 +1,6 @@
 #pragma once
 
-#include "flight/camera.h"
-#include "flight/projection.h"
+#include "render/frame.h"
 #include "scenario/state.h"
 
 // Display list numbers.
@@ -16,11 +15,11 @@ int depthBufferBits();
 // the depth buffer the frames are drawn into.
 void buildSceneLists(const SimState& s, int depthBits);
 
-// The terrain as seen from `view` through `projection`: every piece in order,
-// but for those that the view proves hidden (outside it, drowned under the
-// ocean, or behind the terrain). Where the proof does not hold for that
-// projection and depth buffer, the whole LIST_TERRAIN.
-void drawTerrain(const SimState& s, const CameraView& view, const Projection& projection);
+// The terrain of the frame, as seen from its view through its projection:
+// every piece in order, but for those that the view proves hidden (outside
+// it, drowned under the ocean, or behind the terrain). Where the proof does
+// not hold for that projection and depth buffer, the whole LIST_TERRAIN.
+void drawTerrain(const FrameDescription& frame);
 
 // Recompiles the aircraft list from the fleet as it is now.
 void buildNaveList(const SimState& s);

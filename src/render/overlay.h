@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "font/font_8x13.h"
 #include "scenario/state.h"
 
 // What the instrument overlay says about the current aircraft, line by line
@@ -23,7 +24,7 @@ OverlayText overlayText(const SimState& s);
 
 // Where the overlay's text goes in a window, in pixels from its bottom left
 // corner, for GLUT's 8 x 13 font.
-constexpr int OVERLAY_GLYPH_WIDTH = 8;  // the advance from one character to the next
+constexpr int OVERLAY_GLYPH_WIDTH = FONT_COLUMNS;  // the advance from one character to the next
 constexpr int OVERLAY_LINE_HEIGHT = 15;
 constexpr int OVERLAY_MARGIN = 6;
 

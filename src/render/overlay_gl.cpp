@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "font/font_8x13.h"
 #include "render/overlay.h"
 
 namespace {
@@ -24,24 +25,19 @@ const unsigned char backingColour[4] = {0, 0, 0, 150};
 // one texture, and drawn as one textured rectangle. On a software renderer
 // the cost is per primitive: a glBitmap per character added a third to the
 // cost of a frame, and a textured square per character still a tenth.
-constexpr int GLYPH_WIDTH = OVERLAY_GLYPH_WIDTH;
-constexpr int GLYPH_HEIGHT = 16;  // rows read per character
-constexpr int GLYPH_BELOW = 3;    // of them below the baseline
-constexpr int FIRST_GLYPH = 32;
-constexpr int GLYPH_COUNT = 95;  // the printable ASCII characters
 constexpr int ATLAS_COLUMNS = 16;
-constexpr int ATLAS_WIDTH = ATLAS_COLUMNS * GLYPH_WIDTH;
-constexpr int ATLAS_HEIGHT = (GLYPH_COUNT + ATLAS_COLUMNS - 1) / ATLAS_COLUMNS * GLYPH_HEIGHT;
+constexpr int ATLAS_WIDTH = ATLAS_COLUMNS * FONT_COLUMNS;
+constexpr int ATLAS_HEIGHT = (FONT_CHARACTERS + ATLAS_COLUMNS - 1) / ATLAS_COLUMNS * FONT_ROWS;
 // A painted line: its glyphs plus the shadow's column and row.
-constexpr int ROW_HEIGHT = GLYPH_HEIGHT + 1;
+constexpr int ROW_HEIGHT = FONT_ROWS + 1;
 constexpr int TEXTURE_WIDTH = 512;  // 63 characters
 constexpr int TEXTURE_ROWS = 15;
 constexpr int TEXTURE_HEIGHT = 256;
 
 struct Font {
     bool read = false;
-    unsigned char rows[GLYPH_COUNT][GLYPH_HEIGHT];  // bottom row first, bit 7 the left pixel
-    GLuint texture = 0;                             // the painted lines
+    unsigned char rows[FONT_CHARACTERS][FONT_ROWS];  // bottom row first, bit 7 the left pixel
+    GLuint texture = 0;                              // the painted lines
 };
 Font font;
 
@@ -64,8 +60,8 @@ struct RowSpan {
 };
 std::vector<RowSpan> paintedRows;
 
-int atlasX(int glyph) { return glyph % ATLAS_COLUMNS * GLYPH_WIDTH; }
-int atlasY(int glyph) { return glyph / ATLAS_COLUMNS * GLYPH_HEIGHT; }
+int atlasX(int glyph) { return glyph % ATLAS_COLUMNS * FONT_COLUMNS; }
+int atlasY(int glyph) { return glyph / ATLAS_COLUMNS * FONT_ROWS; }
 
 // Draws every glyph in white on black into the back buffer and keeps their
 // rows. Runs before a frame's clear, so nothing of it is ever seen.
@@ -80,18 +76,18 @@ void readFont(int windowWidth, int windowHeight)
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(1, 1, 1);
-    for (int g = 0; g < GLYPH_COUNT; ++g) {
-        glWindowPos2i(atlasX(g), atlasY(g) + GLYPH_BELOW);
-        glutBitmapCharacter(FONT, FIRST_GLYPH + g);
+    for (int g = 0; g < FONT_CHARACTERS; ++g) {
+        glWindowPos2i(atlasX(g), atlasY(g) + FONT_ROWS_BELOW_BASELINE);
+        glutBitmapCharacter(FONT, FONT_FIRST_CHARACTER + g);
     }
     std::vector<unsigned char> lit(size_t(ATLAS_WIDTH) * ATLAS_HEIGHT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, ATLAS_WIDTH, ATLAS_HEIGHT, GL_RED, GL_UNSIGNED_BYTE, lit.data());
-    for (int g = 0; g < GLYPH_COUNT; ++g)
-        for (int row = 0; row < GLYPH_HEIGHT; ++row) {
+    for (int g = 0; g < FONT_CHARACTERS; ++g)
+        for (int row = 0; row < FONT_ROWS; ++row) {
             unsigned char bits = 0;
-            for (int column = 0; column < GLYPH_WIDTH; ++column)
+            for (int column = 0; column < FONT_COLUMNS; ++column)
                 if (lit[size_t(atlasY(g) + row) * ATLAS_WIDTH + atlasX(g) + column] > 127)
                     bits |= 0x80 >> column;
             font.rows[g][row] = bits;
@@ -109,7 +105,7 @@ void readFont(int windowWidth, int windowHeight)
 
 int paintedWidth(const PlacedLine& line)
 {
-    return std::min(int(line.text.size()) * GLYPH_WIDTH + 1, TEXTURE_WIDTH);
+    return std::min(int(line.text.size()) * FONT_COLUMNS + 1, TEXTURE_WIDTH);
 }
 
 // Row `band` of the texture: the shadow first, the glyphs over it.
@@ -122,11 +118,11 @@ RowSpan paintLine(std::vector<unsigned char>& texels, int band, const PlacedLine
         const unsigned char* colour = shadow ? shadowColour : line.colour;
         for (size_t k = 0; k < line.text.size(); ++k) {
             const unsigned char* rows = overlayGlyphRows(line.text[k]);
-            for (int row = 0; row < GLYPH_HEIGHT; ++row)
-                for (int column = 0; column < GLYPH_WIDTH; ++column) {
+            for (int row = 0; row < FONT_ROWS; ++row)
+                for (int column = 0; column < FONT_COLUMNS; ++column) {
                     if (!(rows[row] & (0x80 >> column)))
                         continue;
-                    const int px = int(k) * GLYPH_WIDTH + column + (shadow ? 1 : 0);
+                    const int px = int(k) * FONT_COLUMNS + column + (shadow ? 1 : 0);
                     const int py = row + (shadow ? 0 : 1);
                     if (px >= width)
                         continue;
@@ -167,7 +163,7 @@ void emitLine(int band, const PlacedLine& line)
     const float t0 = float(band * ROW_HEIGHT + rows.low) / TEXTURE_HEIGHT;
     const float t1 = float(band * ROW_HEIGHT + rows.high) / TEXTURE_HEIGHT;
     const float x0 = float(line.x), x1 = float(line.x + width);
-    const float bottom = float(line.y - GLYPH_BELOW - 1);
+    const float bottom = float(line.y - FONT_ROWS_BELOW_BASELINE - 1);
     const float y0 = bottom + rows.low, y1 = bottom + rows.high;
     glTexCoord2f(0, t0), glVertex2f(x0, y0);
     glTexCoord2f(s1, t0), glVertex2f(x1, y0);
@@ -234,18 +230,19 @@ void drawSlowly(const std::vector<PlacedLine>& lines)
 const unsigned char* overlayGlyphRows(char c)
 {
     const int code = static_cast<unsigned char>(c);
-    return font.rows[code >= FIRST_GLYPH && code < FIRST_GLYPH + GLYPH_COUNT ? code - FIRST_GLYPH : 0];
+    return font.rows[code >= FONT_FIRST_CHARACTER && code < FONT_FIRST_CHARACTER + FONT_CHARACTERS ? code - FONT_FIRST_CHARACTER : 0];
 }
 
-void prepareOverlay(const SimState& s)
+void prepareOverlay(int width, int height)
 {
     if (!font.read)
-        readFont(s.windowWidth, s.windowHeight);
+        readFont(width, height);
 }
 
-void drawOverlay(const SimState& s)
+void drawOverlay(const FrameDescription& frame)
 {
-    const std::vector<PlacedText> texts = placeOverlay(overlayText(s), s.windowWidth, s.windowHeight);
+    const std::vector<PlacedText> texts =
+        placeOverlay(overlayText(*frame.world), frame.windowWidth, frame.windowHeight);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_LIGHTING);
@@ -253,7 +250,7 @@ void drawOverlay(const SimState& s)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, s.windowWidth, 0, s.windowHeight, -1, 1);
+    glOrtho(0, frame.windowWidth, 0, frame.windowHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

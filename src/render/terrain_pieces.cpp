@@ -500,10 +500,10 @@ bool hiddenByTerrain(const SimState& s, const TerrainRelief& relief, const Occlu
 
 std::vector<TerrainBatch> terrainBatches(const SimState& s, const TerrainRelief& relief,
                                          const std::vector<TerrainPiece>& pieces, const CameraView& view,
-                                         const Projection& projection)
+                                         const Projection& projection, int width, int height)
 {
     const Frustum frustum = viewFrustum(view, projection);
-    const OcclusionView occlusion = occlusionView(s, relief, view, projection, s.windowWidth, s.windowHeight);
+    const OcclusionView occlusion = occlusionView(s, relief, view, projection, width, height);
     std::vector<TerrainBatch> batches;
     for (const TerrainPiece& piece : pieces) {
         if (outsideView(frustum, piece) || hiddenByOcean(s, occlusion, piece) ||

@@ -120,9 +120,10 @@ struct TerrainBatch {
     int band;
 };
 
-// What a frame drawn with `projection` draws of the terrain from `view`, in
-// the cells' order: the cells of every piece that it cannot prove hidden,
-// joined into runs. Only where cullingHolds.
+// What a frame drawn with `projection` in a window of `width` x `height`
+// pixels draws of the terrain from `view`, in the cells' order: the cells of
+// every piece that it cannot prove hidden, joined into runs. Only where
+// cullingHolds.
 std::vector<TerrainBatch> terrainBatches(const SimState& s, const TerrainRelief& relief,
                                          const std::vector<TerrainPiece>& pieces, const CameraView& view,
-                                         const Projection& projection);
+                                         const Projection& projection, int width, int height);

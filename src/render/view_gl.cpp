@@ -52,17 +52,17 @@ void loadProjection(const Projection& projection)
     gluPerspective(projection.fieldOfView, projection.aspect, projection.nearPlane, projection.farPlane);
 }
 
-void drawScene(const SimState& s, const CameraView& view, const Projection& projection)
+void drawScene(const FrameDescription& frame)
 {
-    if (s.overlayShown)
-        prepareOverlay(s);
-    loadView(view);
+    if (frame.overlayShown)
+        prepareOverlay(frame.windowWidth, frame.windowHeight);
+    loadView(frame.view);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glEnable(GL_LIGHT0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCallList(LIST_OCEAN);
-    drawTerrain(s, view, projection);
+    drawTerrain(frame);
     glCallList(LIST_NAVES);
-    if (s.overlayShown)
-        drawOverlay(s);
+    if (frame.overlayShown)
+        drawOverlay(frame);
 }

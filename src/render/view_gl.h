@@ -2,7 +2,7 @@
 
 #include "flight/camera.h"
 #include "flight/projection.h"
-#include "scenario/state.h"
+#include "render/frame.h"
 
 // Fixed lighting and depth state and the viewport of a window of the given
 // size; once, after the window exists.
@@ -19,8 +19,8 @@ void loadView(const CameraView& view);
 // selected. The program only ever loads PROJECTION.
 void loadProjection(const Projection& projection);
 
-// The picture of one frame as seen from `view` through `projection` (the one
-// the projection matrix holds, for the terrain's culling): light, clear, the
-// three lists and the overlay when it is shown. The display callback swaps
-// the buffers.
-void drawScene(const SimState& s, const CameraView& view, const Projection& projection);
+// The picture of one frame as seen from its view through its projection (the
+// one the projection matrix holds, for the terrain's culling): light, clear,
+// the three lists and the overlay when it is shown. The caller swaps the
+// buffers.
+void drawScene(const FrameDescription& frame);

@@ -49,8 +49,9 @@ void readName(ScenarioInput& input, char (&name)[NAME_SIZE])
     ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%31s%n", name, &taken); });
     input.reading.nameLength = read.taken;
     if (read.partial) {
-        const ValueRead rest =
+        ValueRead rest =
             readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%*s%n", &taken) == 0 ? 1 : 0; });
+        keepWord(input.cursor, rest);  // for its columns
         input.reading.nameLength += rest.taken;
         read.partial = false;
     }
@@ -88,6 +89,8 @@ ScenarioReading readScenarioFrom(FILE* in, const char* fileName, SimState& s)
     ScenarioReading reading;
     reading.fileName = fileName;
     reading.opened = in != nullptr;
+    // A mark some editors write first: no part of the first value.
+    reading.byteOrderMark = skipByteOrderMark(in);
     ScenarioInput input{TextCursor(in), reading, 0.0f};
     readIntGroup(input, {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax});
     readIntGroup(input, {&s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax});
@@ -137,10 +140,10 @@ void printLoadEcho(const SimState& s, FILE* out)
 
 ScenarioReading readScenarioFile(SimState& s)
 {
-    int error;
-    FILE* in = openQuietly(SCENARIO_FILE, error);
+    std::string problem;
+    FILE* in = openQuietly(SCENARIO_FILE, problem);
     ScenarioReading reading = readScenarioFrom(in, SCENARIO_FILE, s);
-    reading.openError = error;
+    reading.openProblem = problem;
     if (in)
         std::fclose(in);
     return reading;
@@ -150,7 +153,7 @@ ScenarioReading readScenario(SimState& s, const char* adviceWhenMissing, FILE* e
 {
     ScenarioReading reading = readScenarioFile(s);
     if (!reading.opened)
-        warnUnopened(SCENARIO_FILE, "o cenario", reading.openError, adviceWhenMissing);
+        warnUnopened(SCENARIO_FILE, "o cenario", reading.openProblem, adviceWhenMissing);
     printLoadEcho(s, echo);
     std::fflush(echo);
     return reading;

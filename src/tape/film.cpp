@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool openFilm(Film& film, const std::string& folder, bool replace, std::string& 
     if (mkdir(folder.c_str(), 0755) != 0) {
         struct stat info;
         if (errno != EEXIST || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            reason = errno == EEXIST ? "existe e nao e uma pasta" : describeError(errno);
+            reason = errno == EEXIST ? "existe e nao e uma pasta" : whyNotCreated(folder, errno);
             return false;
         }
         if (!replace && !isEmptyFolder(folder)) {
@@ -60,9 +60,10 @@ void writeFilmFrame(Film& film, int width, int height, const unsigned char* rgb)
     png.flags = PNG_IMAGE_FLAG_FAST;
     // A negative stride: the last row of `rgb` is the picture's top.
     const png_int_32 stride = -png_int_32(PNG_IMAGE_ROW_STRIDE(png));
+    errno = 0;  // libpng's own message is English; the reason comes from errno
     if (!png_image_write_to_file(&png, path.c_str(), 0, rgb, stride, nullptr)) {
-        warn("nao foi possivel gravar o quadro \"%s\" (%s): os quadros seguintes nao sao gravados", path.c_str(),
-             png.message);
+        printWarning("nao foi possivel gravar o quadro \"%s\" (%s): os quadros seguintes nao sao gravados",
+                     path.c_str(), errno ? reasonFor(errno) : "falha ao codificar o PNG");
         film.failed = true;
         return;
     }

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "scenario/input_file.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -67,9 +67,7 @@ bool createTape(TapeRecorder& recorder, const char* path, bool replace, std::str
 {
     const int fd = open(path, O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0644);
     if (fd < 0) {
-        reason = errno == EEXIST   ? "ja existe (use --force para substituir)"
-                 : errno == ENOENT ? "a pasta nao existe"
-                                   : describeError(errno);
+        reason = errno == EEXIST ? "ja existe (use --force para substituir)" : whyNotCreated(path, errno);
         return false;
     }
     recorder.file = fdopen(fd, "w");

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -137,8 +138,8 @@ bool readValues(LineReader& line, TapeEvent& event)
 
 bool readHeader(const std::vector<std::string>& lines, Tape& tape, std::string& problem)
 {
-    const char* const order[] = {TAPE_MAGIC, "programa", "resumo", "cenario", "terreno"};
-    for (int k = 0; k < 5; ++k) {
+    const char* const* order = TAPE_HEADER_WORDS;
+    for (int k = 0; k < TAPE_HEADER_LINES; ++k) {
         LineReader line{k + 1, k < int(lines.size()) ? tokens(lines[k]) : std::vector<std::string>{}, ""};
         if (line.tokens.empty() || line.tokens[0] != order[k]) {
             line.fail(k == 0 ? std::string("falta o cabecalho \"") + TAPE_MAGIC + " " + std::to_string(TAPE_VERSION) +
@@ -228,7 +229,7 @@ bool readTape(const std::string& text, Tape& tape, std::string& problem)
     if (!readHeader(lines, tape, problem))
         return false;
     long long frames = 0;
-    for (size_t k = 5; k < lines.size(); ++k) {
+    for (size_t k = TAPE_HEADER_LINES; k < lines.size(); ++k) {
         LineReader line{int(k + 1), tokens(lines[k]), ""};
         if (line.tokens.empty())
             continue;
@@ -264,19 +265,50 @@ std::uint64_t fileDigest(const char* path)
     return digest;
 }
 
+namespace {
+
+std::uint64_t digestNumbers(const double* numbers, int count, std::uint64_t digest)
+{
+    for (int k = 0; k < count; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &numbers[k], sizeof bits);
+        unsigned char bytes[8];
+        for (int b = 0; b < 8; ++b)
+            bytes[b] = static_cast<unsigned char>(bits >> (8 * b));
+        digest = fnv1a(bytes, sizeof bytes, digest);
+    }
+    return digest;
+}
+
+}  // namespace
+
 std::uint64_t navesDigest(const SimState& s)
 {
     const int loaded = std::clamp(s.naves, 0, MAX_NAVES);
-    return fnv1a(s.fleet, sizeof(Nave) * size_t(loaded));
+    std::uint64_t digest = FNV_OFFSET;
+    for (int k = 0; k < loaded; ++k) {
+        const Nave& n = s.fleet[k];
+        digest = digestNumbers(n.posicao, 3, digest);
+        digest = digestNumbers(n.orientacao, 3, digest);
+        digest = digestNumbers(n.direcao, 3, digest);
+        digest = digestNumbers(n.up, 3, digest);
+        const double rates[4] = {n.roll, n.pitch, n.yaw, n.vel};
+        digest = digestNumbers(rates, 4, digest);
+    }
+    return digest;
 }
 
 std::string headerLines(const char* programVersion, std::uint64_t scenarioDigest, std::uint64_t terrainDigest,
                         const char* terrainName)
 {
     char a[17], b[17];
-    return std::string(TAPE_MAGIC) + " " + std::to_string(TAPE_VERSION) + "\nprograma flightsim " +
-           programVersion + "\nresumo fnv-1a-64\ncenario " + hex(scenarioDigest, a) + "\nterreno " +
-           hex(terrainDigest, b) + (terrainName[0] ? " " : "") + terrainName + "\n";
+    const std::string values[TAPE_HEADER_LINES] = {
+        std::to_string(TAPE_VERSION), std::string("flightsim ") + programVersion, "fnv-1a-64",
+        hex(scenarioDigest, a), std::string(hex(terrainDigest, b)) + (terrainName[0] ? " " : "") + terrainName};
+    std::string lines;
+    for (int k = 0; k < TAPE_HEADER_LINES; ++k)
+        lines += std::string(TAPE_HEADER_WORDS[k]) + " " + values[k] + "\n";
+    return lines;
 }
 
 std::string eventLine(const TapeEvent& event)

@@ -13,7 +13,7 @@
 // build still flies a tape the same way.
 //
 // The text, version 2 (version 1 is the same without assumir):
-//   flightsim-fita 1                      format and its version
+//   flightsim-fita 2                      format and its version
 //   programa flightsim 1.0.0              the recording program (information)
 //   resumo fnv-1a-64                      the hash of the digests below
 //   cenario HEX                           input.txt, its whole bytes
@@ -32,6 +32,12 @@
 // A missing file digests as the empty one.
 constexpr int TAPE_VERSION = 2;
 constexpr const char* TAPE_MAGIC = "flightsim-fita";
+
+// The header's lines, each opened by its word, in this order; the events
+// start on the line after them.
+constexpr int TAPE_HEADER_LINES = 5;
+constexpr const char* TAPE_HEADER_WORDS[TAPE_HEADER_LINES] = {TAPE_MAGIC, "programa", "resumo", "cenario",
+                                                              "terreno"};
 
 enum class TapeEventKind { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint, TakeOver };
 
@@ -75,7 +81,10 @@ std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest = FNV_O
 // the empty one.
 std::uint64_t fileDigest(const char* path);
 
-// The digest of every loaded aircraft's sixteen numbers, as stored.
+// The digest of every loaded aircraft's sixteen numbers, aircraft by aircraft
+// and field by field in a fixed order (posicao, orientacao, direcao, up,
+// roll, pitch, yaw, vel), each double's eight bytes from the least
+// significant: whatever the structure's layout or the machine's byte order.
 std::uint64_t navesDigest(const SimState& s);
 
 // The lines the recorder writes.

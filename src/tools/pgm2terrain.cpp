@@ -1,6 +1,7 @@
 // Converts a heightmap (PGM, grayscale PNG or ESRI ASCII grid) into a terrain
 // height file, and on request into a scenario folder ready to fly.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -11,7 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "scenario/input_file.h"
+#include "arguments/arguments.h"
+#include "arguments/program_files.h"
+#include "files/whole_file.h"
+#include "messages/files.h"
+#include "messages/messages.h"
 #include "tools/heightmap.h"
 #include "tools/text_tokens.h"
 
@@ -62,16 +67,25 @@ void printUsage()
         "  --force           com --scenario, substitui os dois arquivos se existirem\n"
         "  -h, --help        mostra esta ajuda\n"
         "  --version         mostra a versao\n"
+        "  --                fim das opcoes: o que vem depois sao nomes, mesmo com -\n"
+        "Uma opcao com valor vem como --size N ou --size=N.\n"
+        "\n"
+        "Os arquivos sao gravados inteiros: primeiro num arquivo temporario na mesma\n"
+        "pasta, que so substitui o antigo quando esta completo (com --scenario, os dois\n"
+        "ou nenhum). Status: 0 feito; 1 a conversao ou a gravacao falhou, e nada foi\n"
+        "mudado; 2 uso errado ou uma IMAGEM que nao se pode abrir.\n"
         "\n"
         "Numa grade ESRI as alturas ja sao metros, arredondados; onde ela nao tem\n"
         "dados (NODATA_value) o terreno fica a %d m, sob o oceano. Cada amostra fica\n"
         "a um metro da vizinha: cellsize nao e usado.\n"
-        "No cenario, Xtemax - Xtemin e a largura do mapa e Ytemax - Ytemin a altura.\n"
-        "Manual: man pgm2terrain\n",
+        "No cenario, Xtemax - Xtemin e a largura do mapa e Ytemax - Ytemin a altura.\n",
         IMAGE_SCALE, IMAGE_OFFSET, GRID_SIZE, GRID_SIZE, GRID_SIZE, TERRAIN_NAME, SCENARIO_NAME, NO_DATA_HEIGHT);
+    const std::string manual = manualCommand("pgm2terrain", 1);
+    if (!manual.empty())
+        std::printf("Manual: %s\n", manual.c_str());
 }
 
-std::string quotedArgument(const std::string& text) { return "\"" + text + "\""; }
+std::string quotedArgument(const std::string& text) { return "\"" + escapedText(text) + "\""; }
 
 std::string sizeProblem(const std::string& text, SizeLimit& limit)
 {
@@ -116,35 +130,50 @@ bool isNumber(const std::string& word)
     return parseNumber(word, NumberKind::Real, ignored);
 }
 
+// "voo/" names the same folder as "voo", and its files read better without "//".
+std::string withoutTrailingSlashes(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// One option. Returns what is wrong with it, or "".
+std::string takeOption(ArgumentWalk& walk, Argument& argument, Request& request)
+{
+    std::string value;
+    if (argument.name == "--size")
+        return optionValue(walk, argument, value) ? sizeProblem(value, request.limit) : "--size sem o N";
+    if (argument.name == "--scenario") {
+        if (!optionValue(walk, argument, value) || value.empty())
+            return "--scenario sem a PASTA";
+        request.folder = withoutTrailingSlashes(value);
+        return "";
+    }
+    const std::string& name = argument.name;
+    if (name != "-h" && name != "--help" && name != "--version" && name != "--force")
+        return "opcao desconhecida " + quotedArgument(argument.word);
+    if (argument.attached)
+        return "a opcao " + name + " nao leva valor";
+    if (name == "--force")
+        request.force = true;
+    else
+        request.action = name == "--version" ? Action::Version : Action::Help;
+    return "";
+}
+
 // The positional words are taken after the options, as --scenario changes
-// what the second one means.
+// what the second one means. A negative number is a word, not an option.
 std::string parseArguments(int argc, char** argv, Request& request)
 {
     std::vector<std::string> positional;
-    for (int k = 1; k < argc; ++k) {
-        const std::string word = argv[k];
-        const bool hasValue = k + 1 < argc;
-        std::string problem;
-        if (word == "-h" || word == "--help")
-            request.action = Action::Help;
-        else if (word == "--version")
-            request.action = Action::Version;
-        else if (word == "--force")
-            request.force = true;
-        else if (word == "--size" || word.rfind("--size=", 0) == 0)
-            problem = word == "--size" ? (hasValue ? sizeProblem(argv[++k], request.limit) : "--size sem o N")
-                                       : sizeProblem(word.substr(7), request.limit);
-        else if (word == "--scenario") {
-            if (!hasValue || !*argv[k + 1])
-                return "--scenario sem a PASTA";
-            request.folder = argv[++k];
-            // "voo/" names the same folder as "voo", and its files read better without "//".
-            while (request.folder.size() > 1 && request.folder.back() == '/')
-                request.folder.pop_back();
-        } else if (word.size() > 1 && word[0] == '-' && !isNumber(word))
-            return "opcao desconhecida " + quotedArgument(word);
-        else
-            positional.push_back(word);
+    ArgumentWalk walk{argc, argv};
+    for (Argument argument; nextArgument(walk, argument);) {
+        if (!argument.isOption || isNumber(argument.word)) {
+            positional.push_back(argument.word);
+            continue;
+        }
+        const std::string problem = takeOption(walk, argument, request);
         if (!problem.empty())
             return problem;
         if (request.action != Action::Convert)
@@ -175,35 +204,26 @@ bool imageHeightsFitAnInt(double scale, double offset)
     return true;
 }
 
-const char* whyNotCreated(int error)
+// Exit statuses: a wrong command line or an input that cannot be opened is
+// the user's to mend, as in flightsim; a conversion that fails is 1.
+constexpr int CONVERSION_FAILED = 1;
+constexpr int WRONG_USE = 2;
+
+int failure(const std::string& problem, int status = CONVERSION_FAILED)
 {
-    switch (error) {
-    case ENOENT: return "a pasta nao existe";
-    case EACCES: return "permissao negada";
-    case EISDIR: return "e um diretorio";
-    case EROFS: return "sistema de arquivos somente leitura";
-    case ENOSPC: return "disco cheio";
-    default: return std::strerror(error);
-    }
+    printError("%s", problem.c_str());
+    return status;
 }
 
-int failure(const std::string& problem)
-{
-    std::fprintf(stderr, "pgm2terrain: %s\n", problem.c_str());
-    return 1;
-}
-
-int wrongUse(const std::string& problem)
-{
-    std::fprintf(stderr, "pgm2terrain: %s; veja pgm2terrain --help\n", problem.c_str());
-    return 2;
-}
+int wrongUse(const std::string& problem) { return failure(problem + "; veja pgm2terrain --help", WRONG_USE); }
 
 bool exists(const std::string& path)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0;
 }
+
+std::string scenarioPath(const Request& request, const char* name) { return request.folder + "/" + name; }
 
 // Before anything is read: the folder is one or can be made, and holds
 // neither file unless they may be replaced.
@@ -213,50 +233,91 @@ std::string scenarioFolderProblem(const Request& request)
     if (stat(request.folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
         return quotedArgument(request.folder) + " nao e uma pasta";
     for (const char* name : {SCENARIO_NAME, TERRAIN_NAME}) {
-        const std::string path = request.folder + "/" + name;
+        const std::string path = scenarioPath(request, name);
         if (!request.force && exists(path))
-            return path + " ja existe; use --force para substituir";
+            return escapedText(path) + " ja existe; use --force para substituir";
     }
     return "";
 }
 
 // Reads the heightmap named by the request; the problem is said in full.
-std::string readRequestedHeightmap(const Request& request, Heightmap& map)
+// `status` tells a file that cannot be opened from one that cannot be read.
+std::string readRequestedHeightmap(const Request& request, Heightmap& map, int& status)
 {
-    FILE* in = std::fopen(request.image.c_str(), "rb");
-    if (!in)
-        return request.image + ": " + describeError(errno);
-    struct stat info;
     std::string problem;
-    if (fstat(fileno(in), &info) == 0 && S_ISDIR(info.st_mode))
-        problem = describeError(EISDIR);
-    else
-        problem = readHeightmap(in, request.limit, map);
+    FILE* in = openRegularFile(request.image.c_str(), problem);
+    status = in ? CONVERSION_FAILED : WRONG_USE;
+    if (!in)
+        return escapedText(request.image) + ": " + problem;
+    problem = readHeightmap(in, request.limit, map);
     std::fclose(in);
-    return problem.empty() ? "" : request.image + ": " + problem;
+    return problem.empty() ? "" : escapedText(request.image) + ": " + problem;
 }
 
-std::string writeFile(const std::string& path, const std::function<void(FILE*)>& write)
+// Makes `folder` and the folders on its way that are missing, as mkdir -p
+// does; `made` gets the ones made, outermost first.
+std::string makeFolders(const std::string& folder, std::vector<std::string>& made)
 {
-    FILE* out = std::fopen(path.c_str(), "w");
-    if (!out)
-        return path + ": nao foi possivel criar o arquivo: " + whyNotCreated(errno);
-    write(out);
-    if (std::ferror(out) | std::fclose(out))
-        return path + ": erro ao gravar";
-    return "";
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string step = folder.substr(0, end);
+        struct stat info;
+        if (stat(step.c_str(), &info) != 0) {
+            if (mkdir(step.c_str(), 0777) != 0)
+                return escapedText(step) + ": nao foi possivel criar a pasta: " + whyNotCreated(step, errno);
+            made.push_back(step);
+        } else if (!S_ISDIR(info.st_mode)) {
+            return quotedArgument(step) + " nao e uma pasta";
+        }
+        if (end == std::string::npos)
+            return "";
+    }
 }
 
-std::string writeScenarioFolder(const Request& request, const TerrainHeights& terrain)
+void removeFolders(const std::vector<std::string>& made)
 {
-    if (!exists(request.folder) && mkdir(request.folder.c_str(), 0777) != 0)
-        return request.folder + ": nao foi possivel criar a pasta: " + whyNotCreated(errno);
-    const std::string problem = writeFile(request.folder + "/" + TERRAIN_NAME,
-                                          [&](FILE* out) { writeTerrain(terrain, out); });
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        rmdir(folder->c_str());
+}
+
+// Writes one file whole beside its target; it is put in place by the caller.
+std::string writeWhole(const std::string& target, const std::function<void(FILE*)>& write, WholeFile& file)
+{
+    std::string problem = beginWholeFile(file, target);
     if (!problem.empty())
         return problem;
-    return writeFile(request.folder + "/" + SCENARIO_NAME,
-                     [&](FILE* out) { writeScenario(terrain, TERRAIN_NAME, out); });
+    write(file.out);
+    return finishWholeFile(file);
+}
+
+std::string writeTerrainFile(const Request& request, const TerrainHeights& terrain)
+{
+    WholeFile file;
+    const std::string problem =
+        writeWhole(request.terrain, [&](FILE* out) { writeTerrain(terrain, out); }, file);
+    return problem.empty() ? commitWholeFile(file) : problem;
+}
+
+// Both files of the scenario, or neither: each is written whole first, then
+// both are put in place together.
+std::string writeScenarioFolder(const Request& request, const TerrainHeights& terrain)
+{
+    std::vector<std::string> made;
+    std::string problem = makeFolders(request.folder, made);
+    WholeFile terrainFile, scenarioFile;
+    if (problem.empty())
+        problem = writeWhole(scenarioPath(request, TERRAIN_NAME), [&](FILE* out) { writeTerrain(terrain, out); },
+                             terrainFile);
+    if (problem.empty()) {
+        problem = writeWhole(scenarioPath(request, SCENARIO_NAME),
+                             [&](FILE* out) { writeScenario(terrain, TERRAIN_NAME, out); }, scenarioFile);
+        if (!problem.empty())
+            abandonWholeFile(terrainFile);
+    }
+    if (problem.empty())
+        problem = commitWholeFiles(terrainFile, scenarioFile);
+    if (!problem.empty())
+        removeFolders(made);
+    return problem;
 }
 
 void printDone(const Request& request, const Heightmap& map)
@@ -280,27 +341,24 @@ int convert(Request& request)
             return failure(problem);
     }
     Heightmap map;
-    std::string problem = readRequestedHeightmap(request, map);
+    int status;
+    std::string problem = readRequestedHeightmap(request, map, status);
     if (!problem.empty())
-        return failure(problem);
+        return failure(problem, status);
     if (!request.scaleGiven)
         request.scale = map.inMetres ? 1 : IMAGE_SCALE;
     if (!request.offsetGiven)
         request.offset = map.inMetres ? 0 : IMAGE_OFFSET;
     if (!map.inMetres && !imageHeightsFitAnInt(request.scale, request.offset)) {
-        std::fprintf(stderr,
-                     "pgm2terrain: com ESCALA %g e DESLOCAMENTO %g as alturas vao de %g a %g metros, "
-                     "fora do que o terreno guarda (%d a %d)\n",
-                     request.scale, request.offset, request.offset, request.offset + request.scale, INT_MIN,
-                     INT_MAX);
-        return 2;
+        printError("com ESCALA %g e DESLOCAMENTO %g as alturas vao de %g a %g metros, fora do que o terreno "
+                   "guarda (%d a %d); veja pgm2terrain --help",
+                   request.scale, request.offset, request.offset, request.offset + request.scale, INT_MIN, INT_MAX);
+        return WRONG_USE;
     }
     TerrainHeights terrain;
     problem = terrainHeights(map, request.scale, request.offset, terrain);
     if (problem.empty())
-        problem = request.folder.empty()
-                      ? writeFile(request.terrain, [&](FILE* out) { writeTerrain(terrain, out); })
-                      : writeScenarioFolder(request, terrain);
+        problem = request.folder.empty() ? writeTerrainFile(request, terrain) : writeScenarioFolder(request, terrain);
     if (!problem.empty())
         return failure(problem);
     printDone(request, map);

@@ -37,7 +37,7 @@ std::string realField(const Token& token, const std::string& name, double& value
 }
 
 // One "name value" pair of the header.
-std::string headerField(TextCursor& cursor, const Token& name, GridHeader& header)
+std::string headerField(TokenCursor& cursor, const Token& name, GridHeader& header)
 {
     const std::string key = lowerCase(name.text);
     if (!isField(key))
@@ -64,7 +64,7 @@ bool looksLikeAField(const Token& token) { return std::isalpha((unsigned char)to
 
 std::string readEsriGrid(FILE* in, const SizeLimit& limit, Heightmap& map)
 {
-    TextCursor cursor{in, false};
+    TokenCursor cursor{in, false};
     Token token;
     GridHeader header;
     bool pending = readToken(cursor, token);

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string headerField(TextCursor& cursor, const char* name, long long most, Token& token, int& value)
+std::string headerField(TokenCursor& cursor, const char* name, long long most, Token& token, int& value)
 {
     if (!readToken(cursor, token))
         return std::string("o cabecalho acaba antes de ") + name;
@@ -47,7 +47,7 @@ std::string readRawSamples(FILE* in, int maxValue, Heightmap& map)
     return "";
 }
 
-std::string readPlainSamples(TextCursor& cursor, int maxValue, Heightmap& map)
+std::string readPlainSamples(TokenCursor& cursor, int maxValue, Heightmap& map)
 {
     Token token;
     for (int row = 0; row < map.sourceHeight; ++row)
@@ -70,7 +70,7 @@ std::string readPlainSamples(TextCursor& cursor, int maxValue, Heightmap& map)
 
 std::string readPgm(FILE* in, const SizeLimit& limit, Heightmap& map)
 {
-    TextCursor cursor{in, true};
+    TokenCursor cursor{in, true};
     Token token;
     if (!readToken(cursor, token) || (token.text != "P2" && token.text != "P5"))
         return quoted(token) + " nao e um PGM em tons de cinza (P2 ou P5)";

@@ -6,20 +6,20 @@
 
 namespace {
 
-int nextChar(TextCursor& cursor)
+int nextChar(TokenCursor& cursor)
 {
     const int c = std::getc(cursor.in);
     if (c == '\n') {
         ++cursor.line;
         cursor.column = 0;
-    } else if (c != EOF) {
+    } else if (c != EOF && (c & 0xc0) != 0x80) {  // a UTF-8 continuation byte is no new column
         ++cursor.column;
     }
     return c;
 }
 
 // Skips white space and comments; returns the first character of a word, or EOF.
-int skipToWord(TextCursor& cursor)
+int skipToWord(TokenCursor& cursor)
 {
     for (;;) {
         int c = nextChar(cursor);
@@ -33,7 +33,7 @@ int skipToWord(TextCursor& cursor)
 
 }  // namespace
 
-bool readToken(TextCursor& cursor, Token& token)
+bool readToken(TokenCursor& cursor, Token& token)
 {
     int c = skipToWord(cursor);
     token.text.clear();
@@ -43,8 +43,9 @@ bool readToken(TextCursor& cursor, Token& token)
     if (c == EOF)
         return false;
     while (c != EOF && !std::isspace(c) && !(cursor.comments && c == '#')) {
-        if (token.text.size() <= MAX_TOKEN)
-            token.text += char(c);
+        token.text += char(c);
+        if (token.text.size() > TOKEN_KEPT)
+            return true;
         c = nextChar(cursor);
     }
     if (c == '#') {
@@ -60,16 +61,11 @@ std::string placeOf(const Token& token)
     return "linha " + std::to_string(token.line) + ", coluna " + std::to_string(token.column);
 }
 
-std::string quoted(const Token& token)
-{
-    if (token.text.size() > MAX_TOKEN)
-        return "\"" + token.text.substr(0, MAX_TOKEN) + "...\"";
-    return "\"" + token.text + "\"";
-}
+std::string quoted(const Token& token) { return "\"" + shownToken(token.text) + "\""; }
 
 bool parseNumber(const std::string& text, NumberKind kind, double& value)
 {
-    if (text.empty() || text.size() > MAX_TOKEN)
+    if (text.empty() || text.size() > TOKEN_KEPT)
         return false;
     char* end = nullptr;
     if (kind == NumberKind::Real) {

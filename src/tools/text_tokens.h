@@ -3,30 +3,34 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/messages.h"
+
 // Reads a text file word by word, keeping the line and column where each
-// word starts, so that a message can point at it.
-struct TextCursor {
+// word starts, so that a message can point at it. Columns count characters
+// as an editor does: a UTF-8 sequence is one column.
+struct TokenCursor {
     FILE* in;
     bool comments;  // '#' starts a comment to the end of the line
-    int line = 1;
-    int column = 0;  // of the last character read
+    long long line = 1;
+    long long column = 0;  // of the last character read
 };
 
 struct Token {
-    std::string text;  // at most MAX_TOKEN characters are kept
-    int line = 0, column = 0;
+    std::string text;  // at most TOKEN_KEPT + 1 bytes: a longer word is cut there
+    long long line = 0, column = 0;
     bool endedBySpace = false;  // its end consumed exactly one white space
 };
 
-constexpr size_t MAX_TOKEN = 40;
-
-// The next word; false at the end of the file.
-bool readToken(TextCursor& cursor, Token& token);
+// The next word; false at the end of the file. A word longer than
+// TOKEN_KEPT bytes is no number nor a field's name: it is cut after
+// TOKEN_KEPT + 1 bytes and the rest is not read, so an endless one (a
+// device) costs no more than a short one.
+bool readToken(TokenCursor& cursor, Token& token);
 
 // "linha 3, coluna 5"
 std::string placeOf(const Token& token);
 
-// The word in quotes, cut short with "..." when it was longer.
+// The word in quotes, escaped, cut short with "..." when it was longer.
 std::string quoted(const Token& token);
 
 enum class NumberKind { Whole, Real };

@@ -1,42 +1,65 @@
 # The web build: the same core and GL layer, compiled with Emscripten for the
-# browser's fixed-function emulation, the gaps of which src/web fills. Built
-# by scripts/build-web.sh into a page folder; its unit tests run under node.
+# browser's fixed-function emulation, over the GL and GLUT stand-ins of
+# src/browser_gl; the page's glue is here. Built by scripts/build-web.sh into
+# a page folder; its unit tests run under node.
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/web)
+set(BROWSER_GL_DIR ${PROJECT_SOURCE_DIR}/src/browser_gl)
 
-add_library(flightgl STATIC
-  src/render/view_gl.cpp
-  src/render/lists_gl.cpp
-  src/render/overlay_gl.cpp
-  src/render/pixels_gl.cpp
-  src/main/callbacks_gl.cpp
-  src/web/gl_gaps_gl.cpp
-  src/web/film_web.cpp)
-target_link_libraries(flightgl PUBLIC flightcore)
-target_include_directories(flightgl PUBLIC ${WEB_DIR}/include)
-set_source_files_properties(src/render/view_gl.cpp src/render/lists_gl.cpp src/render/overlay_gl.cpp
-  src/render/pixels_gl.cpp src/main/callbacks_gl.cpp src/main/main_gl.cpp PROPERTIES COMPILE_OPTIONS "-include;${WEB_DIR}/gl_gaps_gl.h")
+# What the browser's emulation lacks of OpenGL, GLU and GLUT. What builds on
+# it gets the GL headers of its own (GL/freeglut.h) and, included first into
+# every file, the redirections to its own versions.
+add_library(browsergl STATIC
+  src/browser_gl/triangles_gl.cpp
+  src/browser_gl/capabilities_gl.cpp
+  src/browser_gl/immediate_gl.cpp
+  src/browser_gl/display_lists_gl.cpp
+  src/browser_gl/look_at_gl.cpp
+  src/browser_gl/pixel_formats_gl.cpp
+  src/browser_gl/attributes_gl.cpp
+  src/browser_gl/bitmap_font_gl.cpp
+  src/browser_gl/freeglut_gl.cpp)
+target_include_directories(browsergl PUBLIC ${BROWSER_GL_DIR}/include PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(browsergl INTERFACE "SHELL:-include ${BROWSER_GL_DIR}/redirect_gl.h")
+
+add_library(flightgl STATIC ${GL_LAYER_SOURCES} src/web/film_web.cpp)
+target_link_libraries(flightgl PUBLIC flightcore browsergl)
 
 # GL_UNSAFE_OPTS=0: with the emulation's shortcut, a draw with the same
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
-add_executable(flightsim src/main/main_gl.cpp)
+add_executable(flightsim src/main/main_gl.cpp src/web/page_exports.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  "SHELL:--js-library ${WEB_DIR}/glut_events.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/glut_events.js)
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes
+  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js)
+
+# The heightmap converter's own sources for the page, which writes the
+# terrain file into the program's memory file system and reads it back.
+add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/web/read_png_web.cpp)
+target_link_libraries(terraintool PUBLIC flightcore)
+add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
+target_link_libraries(pgm2terrain PRIVATE terraintool)
+target_compile_definitions(pgm2terrain PRIVATE FLIGHTSIM_VERSION="${PROJECT_VERSION}")
+target_link_options(pgm2terrain PRIVATE
+  -O2 -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
+set(PAGE_FILES index.html page.js page.css console_text.js links.js watch.js editor.js)
+list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.js $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
-          ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${PAGE_DIR}
+          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
+          ${PAGE_FILES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
-  DEPENDS flightsim)
+  DEPENDS flightsim pgm2terrain ${PAGE_FILES})
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)
@@ -44,14 +67,11 @@ if(FLIGHTSIM_TESTS)
   add_library(gtest_web STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
   target_include_directories(gtest_web PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
   target_compile_options(gtest_web PRIVATE -w)
-  # The readers' tests stay out: they capture standard error with
-  # GoogleTest, which does not work over Emscripten's file system under node
-  # (the page's tests compare the echo and the warnings instead).
-  add_executable(web_unit_tests
-    tests/number_scan_test.cpp tests/extended_test.cpp tests/flight_test.cpp tests/geometry_test.cpp
-    tests/controls_test.cpp tests/command_line_test.cpp tests/instruments_test.cpp tests/overlay_text_test.cpp
-    tests/terrain_pieces_test.cpp tests/tape_test.cpp
-    tests/support/text_files.cpp tests/support/scenario_loading.cpp tests/support/sloped_cell.cpp)
+  # The unit tests that run everywhere (tests/unit_tests.cmake).
+  include(${PROJECT_SOURCE_DIR}/tests/unit_tests.cmake)
+  list(TRANSFORM UNIT_TESTS_EVERYWHERE PREPEND tests/)
+  list(TRANSFORM UNIT_TEST_SUPPORT PREPEND tests/)
+  add_executable(web_unit_tests ${UNIT_TESTS_EVERYWHERE} ${UNIT_TEST_SUPPORT})
   target_include_directories(web_unit_tests PRIVATE tests)
   target_link_libraries(web_unit_tests PRIVATE flightcore gtest_web)
   target_link_options(web_unit_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -37,8 +37,51 @@ expect "sem input.txt" 1 $? all \
   'same "$work/out" "input.txt: nao foi possivel abrir em $work/none: arquivo nao encontrado; o programa le um cenario vazio, sem naves
 resumo: 1 erro, 0 notas"' 'empty "$work/err"'
 
+# Special files as the scenario or the terrain: read as empty with one line
+# saying what they are, never waited on nor read forever (the timeout turns
+# a hang into a failure).
+mkdir "$work/special"
+naming() { printf -- '-9 9\n-9 9\n0 2\n0 2\n%s\n1\n1 2 3 90 0 0 4\n' "$1" >input.txt; }
+while IFS='|' read -r what setup line; do
+  (cd "$work/special" && rm -rf input.txt terra && eval "$setup")
+  timeout 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
+  expect "$what" 1 $? all 'same "$work/out" "$(eval echo "\"$line\"")
+resumo: 1 erro, 0 notas"' 'empty "$work/err"'
+done <<'EOF'
+input.txt FIFO|mkfifo input.txt|input.txt: nao foi possivel abrir em $work/special: e um FIFO (pipe nomeado), nao um arquivo comum; o programa le um cenario vazio, sem naves
+input.txt ligado a /dev/zero|ln -s /dev/zero input.txt|input.txt: nao foi possivel abrir em $work/special: e um dispositivo de caracteres, nao um arquivo comum; o programa le um cenario vazio, sem naves
+input.txt pasta|mkdir input.txt|input.txt: nao foi possivel abrir em $work/special: e uma pasta; o programa le um cenario vazio, sem naves
+terreno FIFO|mkfifo terra; naming terra|input.txt:5:1: nome do arquivo do terreno: nao foi possivel abrir \"terra\": e um FIFO (pipe nomeado), nao um arquivo comum; o terreno fica plano, na altura 0
+terreno /dev/zero|naming /dev/zero|input.txt:5:1: nome do arquivo do terreno: nao foi possivel abrir \"/dev/zero\": e um dispositivo de caracteres, nao um arquivo comum; o terreno fica plano, na altura 0
+EOF
+
 run --check "$work/nao-existe"
 expect "pasta inexistente" 2 $? all 'contains "$work/err" "^erro: a pasta do cenario"' 'empty "$work/out"'
+
+# The GNU command line: "--" before the folder, --option=value, a value
+# given to an option that takes none, and each refusal's status 2.
+run --check -- "$work/typo"
+expect "--check -- PASTA" 1 $? all 'same "$work/out" "$typo_report"' 'empty "$work/err"'
+tape=$examples/island/voo.fita
+run --replay="$tape" --verify -- "$examples/island"
+expect "--replay=FITA --verify -- PASTA" 0 $? all 'same "$work/out" "reproduz"' 'empty "$work/err"'
+run --replay "$tape" --no-window "$examples/island"
+cp "$work/out" "$work/printed"
+run --no-window --replay="$tape" "$examples/island"
+expect "--replay=FITA --no-window" 0 $? all 'cmp -s "$work/printed" "$work/out"' 'contains "$work/out" "^Oceano $"'
+while IFS='|' read -r line arguments; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  run $arguments
+  expect "$line" 2 $? all 'same "$work/err" "erro: $line; veja flightsim --help"' 'empty "$work/out"'
+done <<EOF
+a opcao --check nao leva valor|--check=sim $work/typo
+a opcao --verify nao leva valor|--replay $tape --verify=1
+--speed precisa de um numero de 0.25 a 8, nao "9"|--replay=$tape --speed=9
+--replay precisa do nome da fita|--replay
+opcao desconhecida "--velocidade=2"|--velocidade=2
+a pasta do cenario "--check" nao existe|-- --check
+mais de uma pasta de cenario: "$work/typo" e "$work/notes"|--check -- $work/typo $work/notes
+EOF
 
 run --help
 expect "--help" 0 $? all 'contains "$work/out" "flightsim --check \[PASTA\]"' 'contains "$work/out" "^  --check "'

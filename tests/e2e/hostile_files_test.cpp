@@ -34,7 +34,7 @@ std::vector<HostileCase> hostileCases()
         {"no scenario",
          {},
          {"\"input.txt\": arquivo nao encontrado; lido como arquivo vazio; procurado na pasta atual, /tmp/"}},
-        {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e um diretorio"}},
+        {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e uma pasta"}},
         {"binary bytes",
          {{"input.txt", std::string("\x7f" "ELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81", 17)}},
          {"aviso: input.txt:1:1: Xocmin: \"\\x7fELF\\x02\\x01\\x00\\x00\" onde se espera um numero inteiro"}},
@@ -68,10 +68,10 @@ std::vector<HostileCase> hostileCases()
          {"mais de 31 caracteres", "arquivo nao encontrado"}},
         {"terrain is a folder",
          {{"input.txt", header("0 2 0 2", "sub", "0")}, {"sub/", ""}},
-         {"\"sub\": e um diretorio", "quantidade de naves: 0"}},
-        {"terrain is /dev/null",
-         {{"input.txt", header("0 3 0 3", "/dev/null", "0")}},
-         {"quantidade de naves: 0", "/dev/null:1:1: alturas: o arquivo acaba depois de 0 das 3 x 3"}},
+         {"\"sub\": e uma pasta", "quantidade de naves: 0"}},
+        {"terrain is /dev/zero",
+         {{"input.txt", header("0 3 0 3", "/dev/zero", "0")}},
+         {"\"/dev/zero\": e um dispositivo de caracteres, nao um arquivo comum", "quantidade de naves: 0"}},
         {"complete files", {{"input.txt", plain}, {"t.txt", heights}}, {}},
     };
 }

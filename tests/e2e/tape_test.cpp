@@ -141,7 +141,7 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
     const std::string tape = tapes.path("voo.fita");
     std::string recorded;
     {
-        ProgramSession program(scenario(), StartArguments({"--record", tape}));
+        ProgramSession program(scenario(), StartArguments({"--record=" + tape}));
         ASSERT_TRUE(program.waitForWindow());
         flyTheSession(program, [](int) {});
         program.key("q");
@@ -323,7 +323,8 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     }
     const std::string text = fileText(tape);
     const std::string frames = tapes.path("quadros");
-    ProgramSession replay(scenario(), StartArguments({"--replay", tape, "--frames", frames}));
+    // The options as --name=value, as GNU programs take them too.
+    ProgramSession replay(scenario(), StartArguments({"--replay=" + tape, "--frames=" + frames}));
     ASSERT_TRUE(replay.waitForWindow());
     ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
     EXPECT_EQ(recorded, replay.standardOutput());
@@ -450,7 +451,7 @@ TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("cheia")}},
         {"erro: nao foi possivel gravar os quadros em \"TAPES/voo.fita\": existe e nao e uma pasta\n",
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("voo.fita"), "--force"}},
-        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": arquivo nao encontrado\n",
+        {"erro: nao foi possivel gravar os quadros em \"TAPES/nao/ha\": a pasta \"TAPES/nao\" nao existe\n",
          {"--replay", tapes.path("voo.fita"), "--frames", tapes.path("nao/ha")}},
     };
     for (const Row& row : rows) {
@@ -481,9 +482,9 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         std::vector<std::string> options;
         bool liveEvents;
     };
-    const Row rows[] = {{{"--speed", "8"}, false}, {{"--speed", "1"}, true}};
+    const Row rows[] = {{{"--speed=8"}, false}, {{"--speed", "1"}, true}};
     for (const Row& row : rows) {
-        const std::string again = tapes.path("vista" + row.options[1] + ".fita");
+        const std::string again = tapes.path("vista" + std::to_string(row.options.size()) + ".fita");
         std::vector<std::string> words = {"--replay", tape, "--record", again};
         words.insert(words.end(), row.options.begin(), row.options.end());
         ProgramSession program(scenario(), StartArguments(words));
@@ -500,8 +501,8 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
         program.key("q");
         ASSERT_EQ(0, program.waitForExit(5));
-        EXPECT_EQ(printed, program.standardOutput()) << row.options[1];
-        EXPECT_EQ(fileText(tape), fileText(again)) << row.options[1];
+        EXPECT_EQ(printed, program.standardOutput()) << row.options[0];
+        EXPECT_EQ(fileText(tape), fileText(again)) << row.options[0];
     }
 }
 
@@ -582,7 +583,9 @@ TEST(Tape, ATapeThatCannotBeCreatedStopsBeforeTheEcho)
     const Row rows[] = {
         {"erro: nao foi possivel criar a fita \"PATH\": ja existe (use --force para substituir)\n",
          tapes.path("existe.fita")},
-        {"erro: nao foi possivel criar a fita \"PATH\": a pasta nao existe\n", tapes.path("nao/ha.fita")},
+        {"erro: nao foi possivel criar a fita \"PATH\": a pasta \"" + tapes.path("nao") + "\" nao existe\n",
+         tapes.path("nao/ha.fita")},
+        {"erro: nao foi possivel criar a fita \"PATH\": a pasta \"/proc\" nao aceita arquivos novos\n", "/proc/x.fita"},
     };
     for (const Row& row : rows) {
         const Outcome outcome = run({"--record", row.tape});

@@ -10,10 +10,14 @@
 
 #include "controls/controls.h"
 #include "main/callbacks_gl.h"
+#include "main/flight.h"
 #include "main/program.h"
 #include "main/run_control.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
+
+Flight testFlight;
+SimState& sim = testFlight.state;
 
 static bool exposed = false;
 
@@ -26,6 +30,7 @@ void openTestWindow(int* argc, char** argv)
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     glutInitWindowPosition(WINDOW_X, WINDOW_Y);
     glutCreateWindow("janela de teste");
+    showFlight(testFlight, nullptr);
     glutDisplayFunc(markExposed);
     for (int pass = 0; pass < 200 && !exposed; ++pass) {
         glutMainLoopEvent();
@@ -59,14 +64,15 @@ void startScene(const SimState& state, int depthBits)
     glDisable(GL_LIGHT0);
     keepWindowSize(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
     initView(WINDOW_WIDTH, WINDOW_HEIGHT);
-    setNextView(computeCamera(sim));
+    testFlight.nextView = computeCamera(sim);
+    showFlight(testFlight, nullptr);
     buildSceneLists(sim, depthBits);
     reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
 std::vector<Pixel> drawFromCurrentView(const Projection& projection)
 {
-    drawScene(sim, computeCamera(sim), projection);
+    drawScene(describeFrame(sim, computeCamera(sim), projection));
     advanceFrame(sim);
     return readFrame();
 }

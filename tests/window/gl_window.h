@@ -6,6 +6,11 @@
 #include "flight/projection.h"
 #include "scenario/state.h"
 
+// The flight the window tests show, and its state.
+struct Flight;
+extern Flight testFlight;
+extern SimState& sim;
+
 // One 400 x 300 window like the program's, shared by every window test of
 // the process; opened by the test main.
 void openTestWindow(int* argc, char** argv);

@@ -11,7 +11,7 @@
 #include "main/program.h"
 #include "render/overlay_gl.h"
 #include "scenario/scenario.h"
-#include "web/glyphs_8x13.h"
+#include "font/glyphs_8x13.h"
 #include "window/gl_window.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
     drawFromCurrentView();
     glColor4f(0.25f, 0.5f, 0.75f, 1);
     const GlSnapshot before = snapshot();
-    drawOverlay(sim);
+    drawOverlay(describeFrame(sim, CameraView{}));
     EXPECT_TRUE(before == snapshot());
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
@@ -73,11 +73,11 @@ TEST(Overlay, LeavesTheGlStateAsItFoundIt)
 TEST(Overlay, WebBuildsGlyphTableIsGlutsFont)
 {
     startScene(*stillOverTheOcean());
-    prepareOverlay(sim);
-    for (int c = GLYPH_TABLE_FIRST; c < GLYPH_TABLE_FIRST + GLYPH_TABLE_COUNT; ++c) {
+    prepareOverlay(sim.windowWidth, sim.windowHeight);
+    for (int c = FONT_FIRST_CHARACTER; c < FONT_FIRST_CHARACTER + FONT_CHARACTERS; ++c) {
         const unsigned char* rows = overlayGlyphRows(char(c));
-        for (int row = 0; row < GLYPH_TABLE_ROWS; ++row)
-            EXPECT_EQ(GLYPH_TABLE[c - GLYPH_TABLE_FIRST][row], rows[row]) << "'" << char(c) << "' row " << row;
+        for (int row = 0; row < FONT_ROWS; ++row)
+            EXPECT_EQ(GLYPH_TABLE[c - FONT_FIRST_CHARACTER][row], rows[row]) << "'" << char(c) << "' row " << row;
     }
 }
 

@@ -408,7 +408,7 @@ int terrainPolygons(const Projection& projection, bool wholeList)
     const CameraView view = computeCamera(sim);
     loadView(view);
     const int polygons = wholeList ? polygonsDrawn(callTerrainList)
-                                   : polygonsDrawn([&] { drawTerrain(sim, view, projection); });
+                                   : polygonsDrawn([&] { drawTerrain(describeFrame(sim, view, projection)); });
     loadProjection(PROJECTION);
     return polygons;
 }

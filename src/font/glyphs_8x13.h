@@ -1,13 +1,11 @@
 #pragma once
 
-// GLUT's 8 x 13 font for the printable ASCII characters, as the overlay
-// reads it on the desktop: 16 rows a glyph, bottom row first, three below the
-// baseline, bit 7 the left pixel. Written by scripts/make-web-font.sh.
-constexpr int GLYPH_TABLE_FIRST = 32;
-constexpr int GLYPH_TABLE_COUNT = 95;
-constexpr int GLYPH_TABLE_ROWS = 16;
-constexpr int GLYPH_BASELINE_ROW = 3;
-constexpr unsigned char GLYPH_TABLE[GLYPH_TABLE_COUNT][GLYPH_TABLE_ROWS] = {
+#include "font/font_8x13.h"
+
+// GLUT's 8 x 13 font, as the overlay reads it on the desktop, for the
+// browser, which has no GLUT fonts: a glyph's rows bottom first, bit 7 the
+// left pixel. Written by scripts/make-web-font.sh.
+constexpr unsigned char GLYPH_TABLE[FONT_CHARACTERS][FONT_ROWS] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // ' '
     {0x00, 0x00, 0x00, 0x10, 0x00, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x00, 0x00, 0x00, 0x00},  // '!'
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x24, 0x24, 0x24, 0x00, 0x00, 0x00, 0x00},  // '"'

@@ -1,0 +1,145 @@
+#include "files/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "messages/files.h"
+#include "messages/messages.h"
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+// What a link names, followed to its end; the path itself when it is no
+// link or names nothing yet.
+std::string followed(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string failed(const WholeFile& file, const char* step, int error)
+{
+    return escapedText(file.named) + ": " + step + ": " + reasonFor(error);
+}
+
+}  // namespace
+
+std::string beginWholeFile(WholeFile& file, const std::string& target)
+{
+    file = WholeFile{};
+    file.named = target;
+    file.target = followed(target);
+    struct stat old;
+    file.replaces = stat(file.target.c_str(), &old) == 0;
+    if (file.replaces && !S_ISREG(old.st_mode))
+        return escapedText(target) + ": " + notRegularFile(file.target.c_str());
+    std::string pattern = folderOf(file.target) + "." + baseNameOf(file.target) + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return escapedText(target) + ": nao foi possivel criar o arquivo: " + whyNotCreated(file.target, errno);
+    file.temporary = pattern;
+    fchmod(fd, file.replaces ? old.st_mode & 07777 : newFileMode());
+    file.out = fdopen(fd, "w");
+    if (!file.out) {
+        const int error = errno;
+        close(fd);
+        abandonWholeFile(file);
+        return failed(file, "nao foi possivel criar o arquivo", error);
+    }
+    errno = 0;
+    return "";
+}
+
+std::string finishWholeFile(WholeFile& file)
+{
+    // errno was cleared when the file was opened, so a write that failed
+    // since has left its reason there.
+    const bool written = !std::ferror(file.out) && std::fflush(file.out) == 0;
+    const int writeError = errno ? errno : EIO;
+    const bool synced = written && fsync(fileno(file.out)) == 0;
+    const int syncError = errno;
+    const bool closed = std::fclose(file.out) == 0;
+    const int closeError = errno;
+    file.out = nullptr;
+    std::string problem;
+    if (!written)
+        problem = failed(file, "erro ao gravar", writeError);
+    else if (!synced)
+        problem = failed(file, "erro ao gravar no disco", syncError);
+    else if (!closed)
+        problem = failed(file, "erro ao fechar", closeError);
+    if (!problem.empty())
+        abandonWholeFile(file);
+    return problem;
+}
+
+std::string commitWholeFile(WholeFile& file)
+{
+    if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+        const std::string problem = failed(file, "nao foi possivel substituir o arquivo", errno);
+        abandonWholeFile(file);
+        return problem;
+    }
+    file.temporary.clear();
+    return "";
+}
+
+void abandonWholeFile(WholeFile& file)
+{
+    if (file.out)
+        std::fclose(file.out);
+    file.out = nullptr;
+    if (!file.temporary.empty())
+        unlink(file.temporary.c_str());
+    file.temporary.clear();
+}
+
+std::string commitWholeFiles(WholeFile& first, WholeFile& second)
+{
+    // The first one's old content, kept under a name of its own until the
+    // second one is in place.
+    std::string kept;
+    if (first.replaces) {
+        kept = first.temporary + ".antigo";
+        if (link(first.target.c_str(), kept.c_str()) != 0) {
+            const std::string problem = failed(first, "nao foi possivel guardar o arquivo antigo", errno);
+            abandonWholeFile(first);
+            abandonWholeFile(second);
+            return problem;
+        }
+    }
+    std::string problem = commitWholeFile(first);
+    if (problem.empty()) {
+        problem = commitWholeFile(second);
+        if (!problem.empty()) {
+            if (first.replaces)
+                std::rename(kept.c_str(), first.target.c_str());
+            else
+                unlink(first.target.c_str());
+        }
+    } else {
+        abandonWholeFile(second);
+    }
+    if (!kept.empty())
+        unlink(kept.c_str());
+    return problem;
+}

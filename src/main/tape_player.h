@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "main/flight_event.h"
+#include "tape/tape.h"
+
+// A tape as a source of events: it hands out, one at a time, what the
+// window system delivered when the tape was recorded, for the flight to
+// apply as it applies live events. In the window it keeps the recorded pace
+// (a taped tick per tick of the replay's own timer, `speed` times that) and
+// holds the tape while the window takes a taped size.
+struct TapePlayer {
+    const Tape* tape = nullptr;
+    std::string name;           // the tape's path, for messages
+    size_t event = 0;           // where it is: the event,
+    long long playedOfRun = 0;  // and how much of its run is handed out
+    bool frameOwed = false;     // the frame of a tick-frame pair comes next,
+    bool frameDrawn = true;     // drawn or not
+    bool finished = false;      // the tape's end or its q
+    bool endReported = false;   // endOfTimerTick has said so
+    // Pace in the window: taped ticks per tick of the replay's timer.
+    double speed = 1;
+    double owedTicks = 0;
+    int ticksLeft = 0;          // of this timer tick
+    bool tickHeld = false;      // this timer tick plays nothing: ended, or waiting for the window
+    // The window's size as the window system last reported it, the size the
+    // replay asked for, and how long it has waited for it.
+    int liveWidth = 0, liveHeight = 0;
+    int askedWidth = 0, askedHeight = 0;
+    int waitedTicks = 0;        // 0: not waiting
+};
+
+// What the player hands out: an event for the flight, or a checkpoint of
+// the tape to compare with the flight.
+struct PlayedEvent {
+    bool isCheckpoint;
+    FlightEvent event;
+    const TapeEvent* checkpoint;
+};
+
+// The key that takes over a replay in the window (either case).
+constexpr unsigned char TAKE_OVER_KEY = 't';
+bool isTakeOverKey(unsigned char key);
+
+// The longest the replay waits for the window to take a taped size before
+// it plays on (and says so): one second.
+constexpr int MAX_WINDOW_WAIT_TICKS = 100;
+
+// Ready to play `tape`, named `name`, in a window of `width` x `height`.
+void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, int width, int height);
+
+// Without a window: the next event of the tape, every frame drawn; false at
+// its end (or its q).
+bool nextEvent(TapePlayer& player, PlayedEvent& played);
+
+// One tick of the replay's timer: beginTimerTick, then nextInTimerTick until
+// it returns false, then endOfTimerTick. A tick plays up to `speed` taped
+// ticks further (a tick-frame pair's frame with its tick). At speed 1 and
+// below every taped frame is drawn; faster, each tick draws the last frame it
+// plays, as the live program draws one frame a tick. A taped window size
+// that the window does not have yet holds the tape until the window has it.
+void beginTimerTick(TapePlayer& player);
+bool nextInTimerTick(TapePlayer& player, PlayedEvent& played);
+// True once, on the tick that reaches the end of the tape.
+bool endOfTimerTick(TapePlayer& player);
+
+// The window's size, as the window system reports it.
+void noteLiveWindowSize(TapePlayer& player, int width, int height);
+
+// The replay is taken over: the tape plays no further.
+void stopPlayer(TapePlayer& player);

@@ -1,0 +1,158 @@
+// Writing a scenario in the page: input.txt and its terrain file as text, the
+// checker's findings (the lines of flightsim --check) beside them as the user
+// types, "Voar" to fly the edited files, and a heightmap made into the
+// terrain file by the converter's own code.
+'use strict';
+
+const inputEditor = document.getElementById('edit-input');
+const terrainEditor = document.getElementById('edit-terrain');
+const terrainLabel = document.getElementById('edit-terrain-name');
+const findingsList = document.getElementById('findings');
+const heightmapReport = document.getElementById('heightmap-report');
+const utf8 = new TextEncoder();
+
+// The scenario's files as edited ({name: bytes}): those of the scenario on
+// screen, input.txt and the terrain file replaced by their text once typed
+// in. A file not typed in keeps its bytes, whatever they are.
+let editedFiles = {};
+let terrainName = 'terreno.txt';
+
+// The terrain file that input.txt names: the word after the eight bounds
+// (its first 31 bytes, as the program reads it) when they are whole numbers;
+// otherwise the one named so far.
+function terrainNameOf(text) {
+  const words = text.split(/\s+/).filter((word) => word !== '');
+  if (words.length < 9 || !words.slice(0, 8).every((word) => /^[+-]?[0-9]+$/.test(word))) return terrainName;
+  return new TextDecoder().decode(utf8.encode(words[8]).slice(0, 31));
+}
+
+const textOf = (bytes) => bytes ? new TextDecoder().decode(bytes) : '';
+
+function showTerrain() {
+  terrainName = terrainNameOf(inputEditor.value);
+  terrainLabel.textContent = terrainName;
+  terrainEditor.value = textOf(editedFiles[terrainName]);
+}
+
+// Where a finding points: FILE:LINE:COLUMN: at its start, in one of the two
+// files shown.
+function findingPlace(line) {
+  const place = /^([^:]*):([0-9]+):([0-9]+): /.exec(line);
+  if (!place) return null;
+  const editor = place[1] === 'input.txt' ? inputEditor : place[1] === terrainName ? terrainEditor : null;
+  return editor && { editor, line: Number(place[2]), column: Number(place[3]) };
+}
+
+// The cursor at LINE and COLUMN (counted in bytes from 1, as the checker
+// counts them) of the editor's text.
+function moveCursor({ editor, line, column }) {
+  const lines = editor.value.split('\n');
+  let offset = 0;
+  for (let k = 0; k < line - 1 && k < lines.length; ++k) offset += lines[k].length + 1;
+  const text = lines[Math.min(line, lines.length) - 1] || '';
+  let bytes = 0, at = 0;
+  while (at < text.length && bytes < column - 1) {
+    const character = String.fromCodePoint(text.codePointAt(at));
+    bytes += utf8.encode(character).length;
+    at += character.length;
+  }
+  editor.focus();
+  editor.setSelectionRange(offset + at, offset + at);
+}
+
+function showFindings(lines) {
+  findingsList.textContent = '';
+  for (const line of lines) {
+    const item = document.createElement('li');
+    const place = findingPlace(line);
+    if (place) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = line;
+      button.addEventListener('click', () => moveCursor(place));
+      item.appendChild(button);
+    } else {
+      item.textContent = line;
+    }
+    findingsList.appendChild(item);
+  }
+}
+
+// The checker on the edited files; only the last check asked for is
+// shown. The list says when it shows the files as they are now.
+let checksAsked = 0;
+let checkTimer = null;
+async function checkEdited() {
+  const asked = ++checksAsked;
+  findingsList.dataset.pending = '1';
+  const result = await runTool(createFlightsim, PROGRAM, { [SCENARIO_FOLDER]: editedFiles }, ['--check', '.']);
+  if (asked !== checksAsked) return;
+  showFindings([...result.out, ...result.err].map(inPageWords));
+  findingsList.dataset.checked = String(asked);
+  if (checkTimer === null) findingsList.dataset.pending = '0';
+}
+
+function checkSoon() {
+  clearTimeout(checkTimer);
+  findingsList.dataset.pending = '1';
+  checkTimer = setTimeout(() => { checkTimer = null; checkEdited(); }, 150);
+}
+
+inputEditor.addEventListener('input', () => {
+  editedFiles['input.txt'] = utf8.encode(inputEditor.value);
+  showTerrain();
+  checkSoon();
+});
+terrainEditor.addEventListener('input', () => {
+  editedFiles[terrainName] = utf8.encode(terrainEditor.value);
+  checkSoon();
+});
+
+// A new scenario on screen comes into the editor; the same one (a tape
+// played or checked over it, the edited files flown) leaves it as it is.
+let editedRunFiles = null;
+document.addEventListener('flightsim-run', (event) => {
+  if (event.detail.files === editedRunFiles) return;
+  editedRunFiles = event.detail.files;
+  editedFiles = { ...event.detail.files };
+  inputEditor.value = textOf(editedFiles['input.txt']);
+  showTerrain();
+  checkEdited();
+});
+
+document.getElementById('fly-edited').addEventListener('click', () => {
+  editedRunFiles = { ...editedFiles };
+  notice.textContent = '';
+  fly(editedRunFiles);
+});
+
+// A heightmap as pgm2terrain converts it, reduced to the terrain's grid if
+// larger; with the box ticked, the input.txt that flies it too.
+async function convertHeightmap(file) {
+  const image = /^\.*$/.test(file.name) ? 'mapa' : file.name;
+  const withScenario = document.getElementById('heightmap-scenario').checked;
+  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm',
+    { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
+    [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
+  heightmapReport.textContent = [...result.out, ...result.err].join('\n');
+  if (result.status !== 0) return;
+  if (withScenario) {
+    editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');
+    inputEditor.value = textOf(editedFiles['input.txt']);
+    terrainName = terrainNameOf(inputEditor.value);
+  }
+  editedFiles[terrainName] = result.FS.readFile(withScenario ? SCENARIO_FOLDER + '/' + terrainName : terrainName);
+  showTerrain();
+  checkEdited();
+}
+
+document.getElementById('heightmap').addEventListener('change', (event) => {
+  if (event.target.files[0]) convertHeightmap(event.target.files[0]).finally(() => { event.target.value = ''; });
+});
+const editorSection = document.getElementById('editor');
+editorSection.addEventListener('dragover', (event) => event.preventDefault());
+editorSection.addEventListener('drop', (event) => {
+  if (!event.dataTransfer.files[0]) return;
+  event.preventDefault();
+  convertHeightmap(event.dataTransfer.files[0]);
+});

@@ -1,0 +1,51 @@
+// Watching a tape in the page as the window replay does: the program started
+// with --replay and --speed, the speed a control, t taking the flight over.
+'use strict';
+
+const SPEEDS = [0.25, 0.5, 1, 2, 4, 8];
+
+// What is on screen, as every run of the page announces it: its files, its
+// options, the tape it plays (if any) and where the tape is in its files.
+let shownRun = null;
+document.addEventListener('flightsim-run', (event) => { shownRun = event.detail; });
+
+const isWatching = (run) => run && run.options[0] === '--replay' && !run.options.includes('--verify');
+const speedControl = document.getElementById('speed');
+
+function showSpeed(speed) {
+  if (!SPEEDS.includes(speed) && ![...speedControl.options].some((option) => Number(option.value) === speed)) {
+    const option = document.createElement('option');
+    option.value = option.textContent = String(speed);
+    speedControl.appendChild(option);
+  }
+  speedControl.value = String(speed);
+}
+
+// Plays TAPE (bytes) over FILES at SPEED taped ticks per tick, the choice
+// showing SHOWN (by default as fly() has it).
+function watchTape(files, tape, speed, shown = null) {
+  showSpeed(speed);
+  return fly(files, ['--replay', TAPE, '--speed', String(speed)], tape, shown);
+}
+
+// The speed of the tape being watched; 1 for anything else.
+const watchedSpeed = () => isWatching(shownRun) ? Number(shownRun.options[shownRun.options.indexOf('--speed') + 1]) : 1;
+
+for (const speed of SPEEDS) {
+  const option = document.createElement('option');
+  option.value = option.textContent = String(speed);
+  speedControl.appendChild(option);
+}
+speedControl.value = '1';
+// The replay keeps its speed from start to end: another speed plays the
+// tape again from its start.
+speedControl.addEventListener('change', () => {
+  if (isWatching(shownRun)) watchTape(shownRun.files, shownRun.tape, Number(speedControl.value));
+});
+document.getElementById('watch').addEventListener('change', async (event) => {
+  if (!event.target.files[0]) return;
+  notice.textContent = '';
+  await watchTape(shownRun ? shownRun.files : {}, new Uint8Array(await event.target.files[0].arrayBuffer()),
+                  Number(speedControl.value));
+  event.target.value = '';
+});

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/controls.h"
+#include "main/flight.h"
+#include "support/scenario_loading.h"
+#include "tape/recorder.h"
+
+namespace {
+
+const char* const hint =
+    "\n\nUse o botao esquerdo do mouse para passo-a-passo, \nou o botao direito do mouse para continuar.\n";
+
+// One aircraft at (0, 0, 50) heading north at 1 m a step, recorded, in a
+// window of 400 x 300, through the flight's one entry without a window.
+struct Recorded {
+    std::unique_ptr<Flight> flight = std::make_unique<Flight>();
+    TapeRecorder recorder;
+    char* tapeBytes = nullptr;
+    size_t tapeSize = 0;
+    char* printedBytes = nullptr;
+    size_t printedSize = 0;
+    FILE* printed = open_memstream(&printedBytes, &printedSize);
+    std::string asks;  // per event: - nothing, F a frame, Q the program's end
+
+    Recorded()
+    {
+        flight->state = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n")->state;
+        keepWindowSize(flight->state, 400, 300);
+        recorder.file = open_memstream(&tapeBytes, &tapeSize);
+        openConsole(flight->digested, printed);
+        flight->console = flight->digested.file;
+        startTape(recorder, flight->digested, flight->state, 0, 0);
+        flight->recorder = &recorder;
+    }
+    ~Recorded()
+    {
+        std::fclose(flight->digested.file);
+        std::fclose(printed);
+        std::free(tapeBytes);
+        std::free(printedBytes);
+    }
+
+    // What the console received.
+    std::string console()
+    {
+        std::fflush(flight->digested.file);
+        std::fflush(printed);
+        return std::string(printedBytes, printedSize);
+    }
+
+    // t a tick, f a frame, R and L a right and a left button's release, a
+    // and q keys, p the pointer at (300, 150), w the window made 500 x 400.
+    void apply(const std::string& events)
+    {
+        for (char e : events) {
+            const FlightEvent event = e == 't'   ? tickEvent()
+                                      : e == 'f' ? frameEvent()
+                                      : e == 'R' ? buttonEvent(BUTTON_RIGHT, BUTTON_UP, 0, 0)
+                                      : e == 'L' ? buttonEvent(BUTTON_LEFT, BUTTON_UP, 0, 0)
+                                      : e == 'p' ? pointerEvent(300, 150)
+                                      : e == 'w' ? windowEvent(500, 400)
+                                                 : keyEvent(static_cast<unsigned char>(e));
+            const FlightAsks asked = applyEvent(*flight, event);
+            asks += asked == FlightAsks::Frame ? "F" : asked == FlightAsks::Quit ? "Q" : "-";
+        }
+    }
+
+    // The tape's lines after the header and its first checkpoint, the end
+    // line left out.
+    std::string tapeEvents()
+    {
+        endTape(recorder, flight->state);
+        std::string text(tapeBytes, tapeSize), events;
+        size_t start = 0;
+        for (int line = 0; line < TAPE_HEADER_LINES + 1; ++line)
+            start = text.find('\n', start) + 1;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = text.substr(start, end - start + 1);
+            events += line.rfind("conferencia ", 0) == 0 ? "C\n" : line.rfind("fim ", 0) == 0 ? "" : line;
+        }
+        return events;
+    }
+};
+
+struct Row {
+    const char* events;
+    const char* expectedAsks;
+    const char* expectedConsole;
+    const char* expectedTape;  // C: a checkpoint
+    int expectedRunning, expectedWidth;
+    double expectedNorth;      // metres flown: one a frame
+    double expectedVel;
+};
+
+TEST(FlightEntry, AppliesEachEventAsTheWindowWouldAndTapesWhatItApplied)
+{
+    const Row rows[] = {
+        {"tf", "F-", "", "tique-quadro 1\n", 1, 400, 1, 1},
+        {"ttf", "FF-", "", "tique 1\ntique-quadro 1\n", 1, 400, 1, 1},
+        // Paused, a tick asks for nothing; a frame drawn for another reason steps all the same.
+        {"Rtf", "---", "", "botao 2 1 0 0\ntique-quadro 1\n", 0, 400, 1, 1},
+        // A single step: the hint at the click, the report at the tick, paused again.
+        {"RLtf", "--F-", "HINT REPORT", "botao 2 1 0 0\nbotao 0 1 0 0\nC\ntique 1\nC\nquadro 1\n", 0, 400, 1, 1},
+        {"aff", "F--", "", "tecla 97\nquadro 2\n", 1, 400, 12, 6},
+        {"w", "-", "", "janela 500 400\n", 1, 500, 0, 1},
+        {"pq", "-Q", "", "ponteiro 300 150\ntecla 113\n", 1, 400, 0, 1},
+    };
+    for (const Row& row : rows) {
+        Recorded flight;
+        flight.apply(row.events);
+        std::string expectedConsole = row.expectedConsole;
+        if (expectedConsole == "HINT REPORT")
+            expectedConsole = std::string(hint) + "\t Nave corrente: 1\t Posicao da camera corrente: 0 metros\n"
+                                                  "Posicao:\t(0.000000, 0.000000, 50.000000)\n";
+        const std::string console = flight.console();
+        EXPECT_EQ(row.expectedAsks, flight.asks) << row.events;
+        EXPECT_EQ(expectedConsole, console.substr(0, expectedConsole.size())) << row.events;
+        EXPECT_EQ(row.expectedRunning, flight.flight->state.running) << row.events;
+        EXPECT_EQ(row.expectedWidth, flight.flight->state.windowWidth) << row.events;
+        EXPECT_NEAR(row.expectedNorth, flight.flight->state.fleet[0].posicao[1], 1e-5) << row.events;
+        EXPECT_EQ(row.expectedVel, flight.flight->state.fleet[0].vel) << row.events;
+        EXPECT_EQ(row.expectedTape, flight.tapeEvents()) << row.events;
+    }
+}
+
+}  // namespace
