@@ -90,7 +90,7 @@ std::string commandOutput(const std::string& command)
 }
 
 ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
-                               const StartArguments& arguments)
+                               const StartArguments& arguments, bool recorded)
 {
     char pattern[] = "/tmp/flightsim-e2e-XXXXXX";
     folder_ = mkdtemp(pattern);
@@ -110,7 +110,7 @@ ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
         const auto at = std::find(words.begin(), words.end(), "--record") + 1;
         if (at != words.end())
             (has("--replay") ? takenOverTape_ : tape_) = at->empty() || (*at)[0] == '/' ? *at : folder_ + "/" + *at;
-    } else if (!anyOption) {
+    } else if (!anyOption && recorded) {
         tape_ = folder_ + ".fita";
         words.insert(words.begin(), {"--record", tape_});
     }

@@ -27,7 +27,10 @@ public:
     // Writes `files` (name -> bytes; a name ending in '/' is a folder) into a
     // fresh folder and starts the program there with `arguments`, standard
     // output and error collected.
-    ProgramSession(const std::map<std::string, std::string>& files, const StartArguments& arguments);
+    // `recorded` false: no tape of the session's own, and the events are
+    // only sent (for files that a recording would refuse or hang on).
+    ProgramSession(const std::map<std::string, std::string>& files, const StartArguments& arguments,
+                   bool recorded = true);
     explicit ProgramSession(const std::map<std::string, std::string>& files)
         : ProgramSession(files, StartArguments({})) {}
     ~ProgramSession();
