@@ -83,7 +83,8 @@ TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
 {
     for (const HostileCase& c : hostileCases()) {
         SCOPED_TRACE(c.what);
-        ProgramSession program(c.files);
+        // Only q is sent, and a recording digests the files first.
+        ProgramSession program(c.files, StartArguments({}), false);
         ASSERT_TRUE(program.waitForWindow());
         program.key("q");
         EXPECT_EQ(0, program.waitForExit(5));

@@ -653,8 +653,9 @@ try {
   page.on('pageerror', (error) => failures.push('erro na pagina sem WebGL: ' + (error.message || String(error))));
   await page.goto(base);
   await page.waitForFunction(() => !document.getElementById('no-webgl').hidden);
-  check(/WebGL.*Tente /.test(await text(page, 'no-webgl')) && await page.$eval('#no-webgl', (box) => box.offsetHeight > 0),
-        'sem WebGL a pagina diz o que falta e o que tentar');
+  check(/WebGL.*Tente /.test(await text(page, 'no-webgl')) && await page.$eval('#no-webgl', (box) => box.offsetHeight > 0) &&
+        await page.$eval('#canvas', (canvas) => canvas.offsetHeight === 0),
+        'sem WebGL a pagina diz o que falta e o que tentar, em lugar da imagem');
   sameText(await text(page, 'console'), path.join(here, 'island_echo.txt'), 'e mostra o eco');
 } finally {
   await withoutWebGL.close();

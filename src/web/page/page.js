@@ -111,6 +111,7 @@ function freshCanvas() {
   const old = byId('canvas');
   const canvas = old.cloneNode(false);
   const focused = document.activeElement === old || latestStart === 1;
+  canvas.hidden = false;
   old.replaceWith(canvas);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   if (focused) canvas.focus();
@@ -129,6 +130,7 @@ function ended(program) {
   if (program.noWebGL) {
     byId('no-webgl').textContent = NO_WEBGL;
     byId('no-webgl').hidden = false;
+    program.canvas.hidden = true;
   } else {
     notice.textContent = 'O programa terminou.';
   }
