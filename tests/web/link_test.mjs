@@ -27,8 +27,8 @@ const pgm2terrain = path.join(path.dirname(flightsim), 'pgm2terrain');
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-links-'));
 
 // A desktop program's run: its standard output (and error), whatever its status.
-function desktop(program, args, cwd) {
-  const run = spawnSync(program, args, { cwd, encoding: 'latin1' });
+function desktop(program, args, cwd, environment = {}) {
+  const run = spawnSync(program, args, { cwd, encoding: 'latin1', env: { ...process.env, ...environment } });
   return { out: run.stdout, err: run.stderr, status: run.status };
 }
 
@@ -261,6 +261,11 @@ try {
     await upload(editor, '#files', files);
     const listed = await findings(editor, before);
     check(listed.join('\n') + '\n' === expected, 'o editor lista o que flightsim --check diz: ' + expected.split('\n')[0]);
+    // The terrain shown is the file the program reads: the name its echo
+    // prints (the desktop program without a display prints the echo, then stops).
+    const echoed = /\nArquivo de Entrada do Terreno: (.*) \n/.exec(desktop(flightsim, [folder], folder, { DISPLAY: '' }).out)[1];
+    if (/^[ -~]+$/.test(echoed))
+      check(await text(editor, 'edit-terrain-name') === echoed, 'o editor mostra o terreno que o programa le: ' + echoed);
     // A finding in the terrain file puts the cursor in the terrain's text.
     if (expected.includes('\nt.txt:2:3: ')) {
       const buttons = await editor.$$('#findings li button');

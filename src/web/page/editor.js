@@ -17,19 +17,34 @@ const utf8 = new TextEncoder();
 let editedFiles = {};
 let terrainName = 'terreno.txt';
 
-// The terrain file that input.txt names: the word after the eight bounds
-// (its first 31 bytes, as the program reads it) when they are whole numbers;
-// otherwise the one named so far.
-function terrainNameOf(text) {
-  const words = text.split(/\s+/).filter((word) => word !== '');
-  if (words.length < 9 || !words.slice(0, 8).every((word) => /^[+-]?[0-9]+$/.test(word))) return terrainName;
-  return new TextDecoder().decode(utf8.encode(words[8]).slice(0, 31));
+// The name of the terrain file, read from input.txt's BYTES as the program
+// reads it: two groups of four whole numbers, each group ending at its first
+// value that is not one (a sign taken stays taken, and what ended it is left
+// for what follows), then the name's first 31 bytes. Without a name, the one
+// named so far.
+function terrainNameOf(bytes) {
+  const isSpace = (byte) => byte === 32 || (byte >= 9 && byte <= 13);
+  let at = 0;
+  const skipSpace = () => { while (at < bytes.length && isSpace(bytes[at])) ++at; };
+  const wholeNumber = () => {
+    skipSpace();
+    if (bytes[at] === 43 || bytes[at] === 45) ++at;
+    const digits = at;
+    while (at < bytes.length && bytes[at] >= 48 && bytes[at] <= 57) ++at;
+    return at > digits;
+  };
+  for (let group = 0; group < 2; ++group)
+    for (let value = 0; value < 4 && wholeNumber(); ++value);
+  skipSpace();
+  const name = at;
+  while (at < bytes.length && at - name < 31 && !isSpace(bytes[at])) ++at;
+  return at > name ? new TextDecoder().decode(bytes.subarray(name, at)) : terrainName;
 }
 
 const textOf = (bytes) => bytes ? new TextDecoder().decode(bytes) : '';
 
 function showTerrain() {
-  terrainName = terrainNameOf(inputEditor.value);
+  terrainName = terrainNameOf(editedFiles['input.txt'] || new Uint8Array());
   terrainLabel.textContent = terrainName;
   terrainEditor.value = textOf(editedFiles[terrainName]);
 }
@@ -139,7 +154,7 @@ async function convertHeightmap(file) {
   if (withScenario) {
     editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');
     inputEditor.value = textOf(editedFiles['input.txt']);
-    terrainName = terrainNameOf(inputEditor.value);
+    terrainName = terrainNameOf(editedFiles['input.txt']);
   }
   editedFiles[terrainName] = result.FS.readFile(withScenario ? SCENARIO_FOLDER + '/' + terrainName : terrainName);
   showTerrain();
