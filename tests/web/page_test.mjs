@@ -449,7 +449,7 @@ try {
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.
-  const TAB_ORDER = ['canvas', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
+  const TAB_ORDER = ['canvas', 'fullscreen', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
                      'copy-link', 'link', 'watch', 'speed', 'copy', 'console', 'keys', 'edit-input', 'edit-terrain',
                      'fly-edited', 'heightmap', 'heightmap-scenario'];
   await island.focus('#canvas');

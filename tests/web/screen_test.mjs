@@ -3,14 +3,17 @@
 // program asks for, and the program is fetched and compiled once for all
 // runs. A page opened once flies the bundled examples with its server
 // stopped, can be installed as an app, and a new version served replaces
-// the kept one.
+// the kept one. The canvas given another size, or the whole screen, draws
+// the desktop's stretched frame at that window size, and a tape records the
+// size.
 // Usage: node screen_test.mjs PAGE_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, failures, launch, newPage, serve, text } from './harness.mjs';
+import { check, click, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, RIGHT,
+         runAfter, serve, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir] = process.argv.slice(2);
@@ -33,9 +36,6 @@ function recordGL() {
   };
 }
 
-// Waits for a run of the program that started after run RUN and draws.
-const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-  window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
 
 async function earlyStart(browser, base) {
   const page = await newPage(browser);
@@ -155,12 +155,97 @@ async function offline(browser) {
   fs.rmSync(folder, { recursive: true });
 }
 
+// The next frame, drawn after ACTION, against the desktop's golden frame NAME.
+async function looksLike(page, name, action, what) {
+  const { differing, width, height } = await differingPixels(page, name, action);
+  console.log('     pixels diferentes de ' + name + ': ' + differing + ' de ' + width * height);
+  check(differing >= 0 && differing <= differingAllowed(width, height), what);
+}
+
+// The space the page gives the picture, as the page's style sets it.
+const giveSpace = (page, width, height) => page.evaluate((width, height) => {
+  let given = document.getElementById('given-space');
+  if (!given) document.head.appendChild(given = Object.assign(document.createElement('style'), { id: 'given-space' }));
+  given.textContent = width ? '#canvas { width: ' + width + 'px; height: ' + height + 'px; }' : '';
+}, width, height);
+const windowSize = (page) => page.evaluate(() => [window.flightsim.canvas.width, window.flightsim.canvas.height]);
+const sizedTo = (page, width, height) => page.waitForFunction((width, height) =>
+  window.flightsim.canvas.width === width && window.flightsim.canvas.height === height, {}, width, height);
+
+async function largerPicture(browser, base) {
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  check(JSON.stringify(await windowSize(page)) === '[400,300]', 'a janela do programa e de 400 x 300 de inicio');
+  const own = { 'input.txt': threeNaves, 'terra.txt': hillTerrain() };
+
+  // Paused as the desktop's golden frames are taken, then resized.
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await looksLike(page, 'stretched_800x300', () => giveSpace(page, 800, 300),
+                  'o canvas em 800 x 300 desenha o quadro esticado do desktop nesse tamanho');
+  await giveSpace(page, null, null);
+  await sizedTo(page, 400, 300);
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await key(page, 'h');
+  await looksLike(page, 'overlay_small_120x90', () => giveSpace(page, 120, 90),
+                  'e em 120 x 90, com o painel, o do desktop em 120 x 90');
+  await giveSpace(page, null, null);
+  await sizedTo(page, 400, 300);
+
+  // The whole screen, here the 800 x 300 of the browser's window.
+  await page.setViewport({ width: 800, height: 300 });
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await looksLike(page, 'stretched_800x300', () => page.click('#fullscreen'),
+                  'em tela cheia (800 x 300) o quadro e o do desktop nesse tamanho');
+  check(await page.evaluate(() => document.fullscreenElement === document.getElementById('screen') &&
+                            document.activeElement === window.flightsim.canvas),
+        'a imagem ocupa a tela, e as teclas seguem com ela');
+  await page.evaluate(() => document.exitFullscreen());
+  await sizedTo(page, 400, 300);
+  check(true, 'ao sair da tela cheia a janela volta a 400 x 300');
+
+  // A recorded flight: the tape has the sizes as the desktop's has a
+  // resized window's, and the desktop replays it.
+  await page.setViewport({ width: 1100, height: 800 });
+  const run = await page.evaluate(() => window.flightsim.pageRun);
+  await page.click('#record');
+  await runAfter(page, run);
+  await giveSpace(page, 600, 400);
+  await sizedTo(page, 600, 400);
+  await key(page, 'a');
+  await page.focus('#canvas');
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.flightsim.stopped);
+  const tape = Buffer.from(await page.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita')))).toString();
+  check(/\njanela 400 300\n[^]*\njanela 600 400\n/.test(tape), 'a fita grava o novo tamanho como o de uma janela');
+  if (process.env.FLIGHTSIM) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'flightsim-screen-'));
+    fs.mkdirSync(path.join(folder, 'cenario'));
+    for (const [name, content] of Object.entries(own)) fs.writeFileSync(path.join(folder, 'cenario', name), content);
+    fs.writeFileSync(path.join(folder, 'voo.fita'), tape);
+    let verdict;
+    try {
+      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
+                             { cwd: folder, encoding: 'utf8' });
+    } catch (error) {
+      verdict = String(error.stdout) + String(error.stderr);
+    }
+    check(verdict === 'reproduz\n', 'e o programa do desktop a reproduz: ' + JSON.stringify(verdict));
+    fs.rmSync(folder, { recursive: true });
+  }
+  await page.close();
+}
+
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 try {
   await earlyStart(browser, base);
   await offline(browser);
+  await largerPicture(browser, base);
 } finally {
   await browser.close();
   server.close();
