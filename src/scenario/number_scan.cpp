@@ -1,5 +1,6 @@
 #include "scenario/number_scan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -23,7 +24,7 @@ namespace {
 // the one character of look-ahead that the C library gives back.
 struct Taking {
     FILE* in;
-    int taken = 0;
+    long long taken = 0;  // a word may be longer than an int counts
     int next = EOF;
     std::string text;
     void read()
@@ -65,7 +66,7 @@ void takeSign(Taking& t)
 int succeed(Taking& t, int* taken)
 {
     t.giveBack();
-    *taken = t.taken;
+    *taken = int(std::min<long long>(t.taken, INT_MAX));
     return 1;
 }
 
