@@ -85,7 +85,7 @@ const unsigned NAN_BITS = 0x7fc00000u, NEGATIVE = 0x80000000u, INF_BITS = 0x7f80
 
 // As the GNU C library's "%f%n" reads them: an exponent letter, a sign after
 // it is taken even without the digits it calls for, and the number is what
-// precedes it; 0x without a hexadecimal digit, or a word that only begins as
+// precedes it; 0x without a hexadecimal digit (0x. is 0), or a word that only begins as
 // nan or inf, fails with all of it taken; the value is the float nearest to
 // the exact decimal.
 const FloatRow floatRows[] = {
@@ -106,6 +106,8 @@ const FloatRow floatRows[] = {
     {1, 0x40400000u, 7, "", "0x1.8p1"},
     {0, 0, -1, "", "0x"},
     {0, 0, -1, "g", "0xg"},
+    {1, 0x00000000u, 3, "p1", "0x.p1"},
+    {1, NEGATIVE, 4, "", "-0x."},
     {1, 0x00000000u, 1, "", "0"},
     {1, 0x3f800001u, 34, "", "1.00000005960464477539062500000001"},
     {1, 0x3f800000u, 24, "", "1.0000000596046447753906"},

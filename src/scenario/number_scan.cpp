@@ -138,7 +138,7 @@ int scanDigits(Taking& t, float* target, int* taken)
             break;
         t.keep();
     }
-    if (!gotDigit)
+    if (!gotDigit && !(hex && gotPoint))  // "0x." reads as 0, as the C library reads it
         return fail(t);
     *target = std::strtof(t.text.c_str(), nullptr);
     return succeed(t, taken);
