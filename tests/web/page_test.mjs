@@ -228,7 +228,7 @@ async function openOwn(page, files) {
   fs.rmSync(folder, { recursive: true });
 }
 
-const server = await serve(pageDir, goldenDir);
+const server = await serve(pageDir, { goldenDir });
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
