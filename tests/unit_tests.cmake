@@ -22,6 +22,7 @@ set(UNIT_TESTS_DESKTOP_ONLY
   check_test.cpp
   input_file_test.cpp
   messages_test.cpp
+  whole_file_test.cpp
   pgm_terrain_test.cpp
   replay_test.cpp
   flight_entry_test.cpp)

@@ -115,27 +115,19 @@ void abandonWholeFile(WholeFile& file)
 
 std::string commitWholeFiles(WholeFile& first, WholeFile& second)
 {
-    // The first one's old content, kept under a name of its own until the
-    // second one is in place.
+    // The first one's old content, kept under a second name until the second
+    // one is in place. Where the file system has no hard links (FAT) it
+    // cannot be kept; both are still renamed, one right after the other.
     std::string kept;
-    if (first.replaces) {
+    if (first.replaces && link(first.target.c_str(), (first.temporary + ".antigo").c_str()) == 0)
         kept = first.temporary + ".antigo";
-        if (link(first.target.c_str(), kept.c_str()) != 0) {
-            const std::string problem = failed(first, "nao foi possivel guardar o arquivo antigo", errno);
-            abandonWholeFile(first);
-            abandonWholeFile(second);
-            return problem;
-        }
-    }
     std::string problem = commitWholeFile(first);
     if (problem.empty()) {
         problem = commitWholeFile(second);
-        if (!problem.empty()) {
-            if (first.replaces)
-                std::rename(kept.c_str(), first.target.c_str());
-            else
-                unlink(first.target.c_str());
-        }
+        if (!problem.empty() && !kept.empty())
+            std::rename(kept.c_str(), first.target.c_str());
+        else if (!problem.empty() && !first.replaces)
+            unlink(first.target.c_str());
     } else {
         abandonWholeFile(second);
     }

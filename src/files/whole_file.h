@@ -33,5 +33,6 @@ std::string commitWholeFile(WholeFile& file);
 void abandonWholeFile(WholeFile& file);
 
 // Two finished files put in place together: both, or neither (the first
-// one's old content is put back when the second cannot be renamed).
+// one's old content is put back when the second cannot be renamed, where
+// the file system keeps a second name for it).
 std::string commitWholeFiles(WholeFile& first, WholeFile& second);

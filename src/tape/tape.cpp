@@ -9,6 +9,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "messages/files.h"
+
 namespace {
 
 constexpr long long MAX_RUN = 100000000;  // events of one line: over eleven days of ticks
@@ -255,7 +257,8 @@ std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest)
 std::uint64_t fileDigest(const char* path)
 {
     std::uint64_t digest = FNV_OFFSET;
-    FILE* file = path[0] ? std::fopen(path, "rb") : nullptr;
+    std::string unread;  // a file that is not a regular one digests as empty, as it reads
+    FILE* file = path[0] ? openRegularFile(path, unread) : nullptr;
     if (!file)
         return digest;
     char buffer[65536];

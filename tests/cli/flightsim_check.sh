@@ -55,6 +55,15 @@ terreno FIFO|mkfifo terra; naming terra|input.txt:5:1: nome do arquivo do terren
 terreno /dev/zero|naming /dev/zero|input.txt:5:1: nome do arquivo do terreno: nao foi possivel abrir \"/dev/zero\": e um dispositivo de caracteres, nao um arquivo comum; o terreno fica plano, na altura 0
 EOF
 
+# A tape's check digests the scenario's files: a FIFO as the terrain is
+# digested as the empty file it reads as, and never waited on.
+mkdir "$work/fifo-island"
+cp "$examples/island/input.txt" "$work/fifo-island/"
+mkfifo "$work/fifo-island/terreno.txt"
+timeout 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
+expect "--verify com o terreno num FIFO" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: \"terreno.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo"'
+
 run --check "$work/nao-existe"
 expect "pasta inexistente" 2 $? all 'contains "$work/err" "^erro: a pasta do cenario"' 'empty "$work/out"'
 

@@ -97,6 +97,8 @@ ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
     for (const auto& [name, bytes] : files) {
         if (!name.empty() && name.back() == '/')
             mkdir((folder_ + "/" + name).c_str(), 0755);
+        else if (!name.empty() && name.back() == '|')
+            mkfifo((folder_ + "/" + name.substr(0, name.size() - 1)).c_str(), 0644);
         else
             std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
     }

@@ -24,9 +24,10 @@ struct StartArguments {
 // A replay's live events are only sent: the tests wait for what they show.
 class ProgramSession {
 public:
-    // Writes `files` (name -> bytes; a name ending in '/' is a folder) into a
-    // fresh folder and starts the program there with `arguments`, standard
-    // output and error collected.
+    // Writes `files` (name -> bytes; a name ending in '/' is a folder, one
+    // ending in '|' a FIFO named without it) into a fresh folder and starts
+    // the program there with `arguments`, standard output and error
+    // collected.
     // `recorded` false: no tape of the session's own, and the events are
     // only sent (for files that a recording would refuse or hang on).
     ProgramSession(const std::map<std::string, std::string>& files, const StartArguments& arguments,
