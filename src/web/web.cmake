@@ -28,10 +28,18 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
+# GL_MAX_TEMP_BUFFER_SIZE=65536: the emulation's scratch buffers for arrays
+# drawn from the program's memory (2 MiB by default, made with the context);
+# the program draws every array from a buffer of its own.
+# GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0: the window's context enables no
+# WebGL extension it does not need (the program uses none; the emulation asks
+# for the one its shaders may need), which saves start-up a round trip to the
+# GPU for each of some forty.
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes
@@ -50,7 +58,8 @@ target_link_options(pgm2terrain PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
-set(PAGE_FILES index.html page.js page.css console_text.js links.js watch.js editor.js)
+set(PAGE_FILES index.html early.js page.js page.css console_text.js links.js watch.js editor.js offline.js
+  manifest.webmanifest)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
@@ -59,7 +68,11 @@ add_custom_target(page ALL
           $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
           ${PAGE_FILES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
-  DEPENDS flightsim pgm2terrain ${PAGE_FILES})
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/icons/192x192/apps/flightsim.png ${PAGE_DIR}/flightsim-192.png
+  # Last: the service worker lists every file of the page.
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
+          -P ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)

@@ -8,12 +8,15 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.txt': 'text/plain' };
+                '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json' };
 
-// Serves PAGE_DIR on a free port of 127.0.0.1; resolves to the server.
-export function serve(pageDir) {
-  const server = http.createServer((request, response) => {
+// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1; resolves to
+// the server. HOLD(pathname), if given, is awaited before each answer: a test
+// holds a file back until what it waits for has happened.
+export function serve(pageDir, { port = 0, hold = null } = {}) {
+  const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (hold) await hold(url.pathname);
     const file = path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
@@ -21,7 +24,7 @@ export function serve(pageDir) {
       response.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 function chromiumPath() {

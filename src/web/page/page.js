@@ -37,7 +37,7 @@ function append(panel, line) {
 }
 
 // A program's code (WASM, its file), fetched and compiled once for every run.
-const compiledCode = {};
+const compiledCode = { [PROGRAM]: programCompiling };  // the flight's, compiling since the page's head
 function compiledProgram(wasm) {
   compiledCode[wasm] = compiledCode[wasm] ||
     fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
@@ -109,7 +109,7 @@ function stopFlight() {
 // It takes the focus if the old one had it, or when the page opens.
 function freshCanvas() {
   const old = byId('canvas');
-  const canvas = old.cloneNode(false);
+  const canvas = takeEarlyCanvas(old) || old.cloneNode(false);
   const focused = document.activeElement === old || latestStart === 1;
   canvas.hidden = false;
   old.replaceWith(canvas);
