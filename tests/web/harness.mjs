@@ -10,14 +10,17 @@ import puppeteer from 'puppeteer-core';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json' };
 
-// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1; resolves to
-// the server. HOLD(pathname), if given, is awaited before each answer: a test
+// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1, and with
+// GOLDEN_DIR the desktop's golden pictures under /golden/; resolves to the
+// server. HOLD(pathname), if given, is awaited before each answer: a test
 // holds a file back until what it waits for has happened.
-export function serve(pageDir, { port = 0, hold = null } = {}) {
+export function serve(pageDir, { port = 0, hold = null, goldenDir = null } = {}) {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
     if (hold) await hold(url.pathname);
-    const file = path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    const golden = goldenDir && url.pathname.startsWith('/golden/');
+    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
+                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
@@ -32,10 +35,11 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-export function launch() {
+// Headless Chromium on SwiftShader, with EXTRA switches.
+export function launch(extra = []) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--disable-quic'];
+                '--disable-quic', ...extra];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
 }
@@ -83,7 +87,10 @@ export async function click(page, button) {
 export async function key(page, name) {
   await page.focus('#canvas');
   const before = await page.evaluate(() => window.flightsim.framesDrawn);
-  await page.keyboard.press(name);
+  const shifted = /^[A-Z]$/.test(name);
+  if (shifted) await page.keyboard.down('Shift');
+  await page.keyboard.press(shifted ? 'Key' + name : name);
+  if (shifted) await page.keyboard.up('Shift');
   await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
 }
 
@@ -93,10 +100,11 @@ export async function pointer(page, x, y) {
   await page.mouse.move(rect[0] + x, rect[1] + y);
 }
 
-// A left click while paused, and the step report it asks for.
+// The step reports printed so far; a left click while paused, and the step
+// report it asks for.
+export const reports = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').length);
 export async function singleStep(page) {
-  const reports = () => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').length);
-  const before = await reports();
+  const before = await reports(page);
   await click(page, LEFT);
   await page.waitForFunction((before) =>
     document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);

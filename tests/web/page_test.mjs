@@ -13,10 +13,9 @@
 // Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs PAGE_DIR [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { LEFT, RIGHT, check, click, failures, key, launch, pointer, reports, serve, singleStep, text } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const goldenDir = path.join(here, '..', 'golden');
@@ -30,35 +29,6 @@ const [pageDir, screenshot] = process.argv.slice(2);
 // 12,778 differ; a viewing transform that does nothing, 100,208.
 const CHANNEL_TOLERANCE = 8;
 const DIFFERING_PIXELS_ALLOWED = 450;
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.txt': 'text/plain' };
-
-function serve() {
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const golden = url.pathname.startsWith('/golden/');
-    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
-                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    fs.readFile(file, (error, data) => {
-      if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? 'ok   ' : 'FALHA') + ' ' + what);
-  if (!condition) failures.push(what);
-}
 
 // The GLUT timers pending in the page (a running program has one at a
 // time), and the browser's warnings about WebGL contexts.
@@ -123,45 +93,7 @@ async function differingPixels(page, name, action) {
   }, name, CHANNEL_TOLERANCE);
 }
 
-// Events as the desktop tests send them: a button pressed and released where
-// the pointer is, with no motion; a key; the pointer moved to (x, y) of the
-// picture; a single step, a left click, with its report awaited.
-async function click(page, button) {
-  await page.evaluate((button) => {
-    const canvas = window.flightsim.canvas;
-    const rect = canvas.getBoundingClientRect();
-    for (const type of ['mousedown', 'mouseup'])
-      canvas.dispatchEvent(new MouseEvent(type, { button, bubbles: true, clientX: rect.left + (window.pointerX ?? 0),
-                                                  clientY: rect.top + (window.pointerY ?? 0) }));
-  }, button);
-}
-const RIGHT = 2, LEFT = 0;
-
-async function key(page, name) {
-  await page.focus('#canvas');
-  const before = await page.evaluate(() => window.flightsim.framesDrawn);
-  const shifted = /^[A-Z]$/.test(name);
-  if (shifted) await page.keyboard.down('Shift');
-  await page.keyboard.press(shifted ? 'Key' + name : name);
-  if (shifted) await page.keyboard.up('Shift');
-  await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
-}
-
-async function pointer(page, x, y) {
-  const rect = await page.$eval('#canvas', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.left, r.top]; });
-  await page.evaluate((x, y) => { window.pointerX = x; window.pointerY = y; }, x, y);
-  await page.mouse.move(rect[0] + x, rect[1] + y);
-}
-
-const reports = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').length);
 const lastReport = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').pop());
-async function singleStep(page) {
-  const before = await reports(page);
-  await click(page, LEFT);
-  await page.waitForFunction((before) =>
-    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
-}
-
 // The desktop's scripted session (tests/e2e/session_test.cpp), event for
 // event; its transcript is the desktop program's standard output.
 async function scriptedSession(page) {
@@ -212,7 +144,6 @@ function sameText(actual, expectedFile, what) {
   check(same, what);
 }
 
-const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
 // The checker's findings the page lists for the scenario on screen, once it
 // has checked it, a line each.
@@ -297,12 +228,8 @@ async function openOwn(page, files) {
   fs.rmSync(folder, { recursive: true });
 }
 
-const server = await serve();
+const server = await serve(pageDir, { goldenDir });
 const base = 'http://127.0.0.1:' + server.address().port + '/';
-const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', '--disable-quic'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const launch = (extra = []) => puppeteer.launch({ executablePath: chromiumPath(), args: [...args, ...extra], headless: true });
 const browser = await launch();
 const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
 // Advice a page user cannot follow: the desktop's options and commands, and

@@ -160,7 +160,6 @@ async function openLink(example) {
     linkNotice('Link quebrado (' + error.message + '). Nada foi aberto.');
     return;
   }
-  if (link.files && !('input.txt' in link.files)) linkNotice('Nenhum input.txt entre os arquivos do link.');
   const files = link.files || await exampleFiles(example);
   const shown = link.files ? OWN_FILES : example;
   if (link.tape) await watchTape(files, link.tape, link.speed || 1, shown);
