@@ -10,17 +10,14 @@ import puppeteer from 'puppeteer-core';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json' };
 
-// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1, and with
-// GOLDEN_DIR the desktop's golden pictures under /golden/; resolves to the
-// server. HOLD(pathname), if given, is awaited before each answer: a test
+// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1; resolves to
+// the server. HOLD(pathname), if given, is awaited before each answer: a test
 // holds a file back until what it waits for has happened.
-export function serve(pageDir, { port = 0, hold = null, goldenDir = null } = {}) {
+export function serve(pageDir, { port = 0, hold = null } = {}) {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
     if (hold) await hold(url.pathname);
-    const golden = goldenDir && url.pathname.startsWith('/golden/');
-    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
-                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    const file = path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
