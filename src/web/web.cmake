@@ -61,7 +61,7 @@ target_link_options(pgm2terrain PRIVATE
 
 # The page: the program, the page's own files and the bundled examples.
 set(PAGE_FILES index.html early.js page.js page.css console_text.js links.js watch.js editor.js offline.js
-  manifest.webmanifest screen.js screen.css)
+  manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL

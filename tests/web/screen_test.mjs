@@ -5,15 +5,16 @@
 // stopped, can be installed as an app, and a new version served replaces
 // the kept one. The canvas given another size, or the whole screen, draws
 // the desktop's stretched frame at that window size, and a tape records the
-// size.
+// size. Touch events sent as a touch screen sends them fly the same flight,
+// byte for byte, as the mouse and the keyboard.
 // Usage: node screen_test.mjs PAGE_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, click, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, RIGHT,
-         runAfter, serve, text, threeNaves } from './harness.mjs';
+import { check, click, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
+         reports, RIGHT, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir] = process.argv.slice(2);
@@ -239,6 +240,107 @@ async function largerPicture(browser, base) {
   await page.close();
 }
 
+// A scenario whose aircraft cannot move before the pause (speed 0, no rate
+// while the pointer has not been in the picture): its console is the same
+// whenever the pause comes.
+const stillFlight = { 'input.txt': '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n' +
+                                   '-5 5 60 90 30 -20 0\n', 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
+
+// The flight driven by the mouse and the keyboard: paused with the pointer
+// in the middle, a step, three keys, a step, the pointer moved, a step.
+async function mouseFlight(page) {
+  await openOwn(page, stillFlight);
+  await pointer(page, 200, 150);
+  await click(page, RIGHT);
+  await pointer(page, 300, 100);
+  await singleStep(page);
+  for (const name of ['a', 'c', 'b']) await key(page, name);
+  await singleStep(page);
+  await pointer(page, 120, 220);
+  await singleStep(page);
+  return text(page, 'console');
+}
+
+// Fingers on the page through Chromium's input protocol, at (x, y) of the
+// picture, or on the element SELECTOR.
+async function fingers(page, devtools, type, places) {
+  const rect = await page.$eval('#canvas', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.left, r.top]; });
+  await devtools.send('Input.dispatchTouchEvent', { type, touchPoints: places.map(([x, y], id) =>
+    ({ x: rect[0] + x, y: rect[1] + y, id })) });
+}
+async function tapOn(page, devtools, selector) {
+  const [x, y] = await page.$eval(selector, (element) => {
+    const r = element.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+const framesDrawn = (page) => page.evaluate(() => window.flightsim.framesDrawn);
+const neverLong = (page) => page.evaluate(() => { touchSettings.longPressDelay = 1e9; });
+
+// A tap that steps: the step report awaited.
+async function tapStep(page, devtools, x, y) {
+  const before = await reports(page);
+  await fingers(page, devtools, 'touchStart', [[x, y]]);
+  await fingers(page, devtools, 'touchEnd', []);
+  await page.waitForFunction((before) =>
+    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
+}
+
+// The same flight by touch, paused by PAUSE: the finger's taps, the keys'
+// row, a finger dragged across the picture.
+async function touchFlight(page, devtools, pause) {
+  await openOwn(page, stillFlight);
+  await pause();
+  await neverLong(page);
+  await tapStep(page, devtools, 300, 100);
+  for (const name of ['a', 'c', 'b']) {
+    const before = await framesDrawn(page);
+    await tapOn(page, devtools, '.key-row button[data-key=' + name + ']');
+    await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
+  }
+  await tapStep(page, devtools, 300, 100);
+  await fingers(page, devtools, 'touchStart', [[100, 200]]);
+  await fingers(page, devtools, 'touchMove', [[110, 210]]);
+  await fingers(page, devtools, 'touchMove', [[120, 220]]);
+  await fingers(page, devtools, 'touchEnd', []);
+  await tapStep(page, devtools, 120, 220);
+  return text(page, 'console');
+}
+
+async function touch(browser, base) {
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) === 'none',
+        'com mouse e teclado a fileira de teclas nao aparece');
+  const byMouse = await mouseFlight(page);
+
+  const devtools = await page.createCDPSession();
+  await devtools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+  // The long press: held until the page says it took it, then lifted.
+  const longPress = async () => {
+    await fingers(page, devtools, 'touchStart', [[200, 150]]);
+    await page.waitForSelector('#screen.long-press');
+    await fingers(page, devtools, 'touchEnd', []);
+  };
+  const twoFingerTap = async () => {
+    await neverLong(page);
+    await fingers(page, devtools, 'touchStart', [[200, 150], [240, 150]]);
+    await fingers(page, devtools, 'touchEnd', []);
+  };
+  const expected = '(a sessao pelo mouse em ' + path.join(pageDir, '..', 'screen-test-mouse.txt') + ')';
+  fs.writeFileSync(path.join(pageDir, '..', 'screen-test-mouse.txt'), byMouse);
+  check(/Nave corrente/.test(byMouse) && await touchFlight(page, devtools, longPress) === byMouse,
+        'pelo toque, pausado com um toque longo, o console e o do mesmo voo pelo mouse, byte a byte ' + expected);
+  check(await touchFlight(page, devtools, twoFingerTap) === byMouse,
+        'e pausado com um toque de dois dedos tambem');
+  check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) !== 'none',
+        'depois do primeiro toque a fileira de teclas aparece');
+  await page.close();
+}
+
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
@@ -246,6 +348,7 @@ try {
   await earlyStart(browser, base);
   await offline(browser);
   await largerPicture(browser, base);
+  await touch(browser, base);
 } finally {
   await browser.close();
   server.close();
