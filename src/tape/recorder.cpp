@@ -146,8 +146,10 @@ bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, 
         reason = kind.empty() ? "e um link que nao leva a um arquivo" : kind;
         return false;
     }
+    char here[4096];
+    recorder.target = path[0] == '/' || !getcwd(here, sizeof here) ? path : std::string(here) + "/" + path;
     int error = 0;
-    recorder.file = createTemporary(path, recorder.temporary, error);
+    recorder.file = createTemporary(recorder.target, recorder.temporary, error);
     if (!recorder.file) {
         reason = whyNotCreated(path, error);
         return false;
@@ -162,7 +164,7 @@ bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, 
 bool placeTape(TapeRecorder& recorder, std::string& reason)
 {
     const char* from = recorder.temporary.c_str();
-    const char* to = recorder.path.c_str();
+    const char* to = recorder.target.c_str();
     // Without --force a file that appeared meanwhile is kept: link refuses it.
     const bool placed = recorder.replaces ? std::rename(from, to) == 0 : link(from, to) == 0 && unlink(from) == 0;
     if (!placed) {

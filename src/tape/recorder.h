@@ -18,7 +18,8 @@ constexpr int FLUSH_TICKS = 50;
 struct TapeRecorder {
     FILE* file = nullptr;
     std::string path;                 // as the user named it, for messages
-    std::string temporary;            // the file written, until placeTape puts it at `path`
+    std::string target;               // the same from the root: the program changes folder
+    std::string temporary;            // the file written, until placeTape puts it at `target`
     bool replaces = false;            // --force: it takes the place of the file there
     std::string pending;              // whole lines not yet written
     long long committed = 0;          // bytes written and flushed, whole lines

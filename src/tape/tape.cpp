@@ -235,9 +235,12 @@ bool readEvent(LineReader& line, Tape& tape, Reading& reading)
     if (event.kind == TapeEventKind::Frame || event.kind == TapeEventKind::TickFrame)
         reading.frames += event.count;
     if (reading.frames - reading.checkedFrames > CHECKPOINT_FRAMES)
-        return line.fail("mais de " + std::to_string(CHECKPOINT_FRAMES) + " quadros desde a conferencia da linha " +
-                         std::to_string(reading.checkedLine) + ": uma fita traz uma conferencia a cada " +
-                         std::to_string(CHECKPOINT_FRAMES) + " quadros ou menos");
+        return line.fail("mais de " + std::to_string(CHECKPOINT_FRAMES) + " quadros desde " +
+                         (reading.checkedLine == TAPE_HEADER_LINES
+                              ? std::string("o inicio da fita")
+                              : "a conferencia da linha " + std::to_string(reading.checkedLine)) +
+                         ": uma fita traz uma conferencia a cada " + std::to_string(CHECKPOINT_FRAMES) +
+                         " quadros ou menos");
     tape.events.push_back(event);
     return true;
 }
@@ -272,7 +275,7 @@ bool readTape(FILE* in, Tape& tape, std::string& problem)
     for (; nextLine(in, raw); tape.lastLine = number) {
         LineReader line{++number, {}, ""};
         if (raw.tooLong)
-            line.fail("linha de mais de " + std::to_string(MAX_TAPE_LINE - 1) + " bytes: nao e uma fita do flightsim");
+            line.fail("linha de mais de " + std::to_string(MAX_TAPE_LINE) + " bytes: nao e uma fita do flightsim");
         else if (!raw.whole && !tape.ended)
             break;  // cut where the recording stopped: left out
         else if (!raw.whole)
