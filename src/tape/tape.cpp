@@ -296,8 +296,6 @@ bool readTape(FILE* in, Tape& tape, std::string& problem)
         problem = missing.problem;
         return false;
     }
-    tape.events.shrink_to_fit();
-    tape.checkpoints.shrink_to_fit();
     return true;
 }
 

@@ -61,8 +61,9 @@ struct Checkpoint {
     std::uint64_t naves;
 };
 
-// One line of events as a read tape keeps it: 16 bytes. A checkpoint's
-// numbers are kept apart, in Tape::checkpoints, in the order of the tape.
+// One line of events as a read tape keeps it: 16 bytes (a checkpoint's line
+// 32 more, its numbers kept apart in Tape::checkpoints, in the order of the
+// tape), up to twice that while the lists grow.
 struct TapeEvent {
     TapeEventKind kind;
     short count;     // of a run of ticks, frames or pairs
