@@ -112,19 +112,23 @@ void checkConsole(TapeRecorder& recorder, const SimState& s)
         writeCheckpoint(recorder, s);
 }
 
-// A new file beside `path`, with the mode a new tape takes.
+// A new file beside `path`, hidden, with the mode a new tape takes (the
+// umask applied by open, as to any new file).
 FILE* createTemporary(const std::string& path, std::string& temporary, int& error)
 {
-    std::string name = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
-    const int fd = mkstemp(&name[0]);
-    error = errno;
-    if (fd < 0)
-        return nullptr;
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0644 & ~mask);
-    temporary = name;
-    return fdopen(fd, "w");
+    const std::string stem = folderOf(path) + "/." + nameOf(path) + "." + std::to_string(getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = stem + std::to_string(attempt);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        error = errno;
+        if (fd >= 0) {
+            temporary = name;
+            return fdopen(fd, "w");
+        }
+        if (error != EEXIST)
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -165,8 +169,16 @@ bool placeTape(TapeRecorder& recorder, std::string& reason)
 {
     const char* from = recorder.temporary.c_str();
     const char* to = recorder.target.c_str();
-    // Without --force a file that appeared meanwhile is kept: link refuses it.
-    const bool placed = recorder.replaces ? std::rename(from, to) == 0 : link(from, to) == 0 && unlink(from) == 0;
+    // Without --force a file that appeared meanwhile is kept: link refuses
+    // it. Where a file system has no links (the browser's), rename, if the
+    // name is still free.
+    struct stat info;
+    const bool linked = !recorder.replaces && link(from, to) == 0;
+    const bool noLinks = !recorder.replaces && !linked && errno != EEXIST;
+    if (noLinks && lstat(to, &info) == 0)
+        errno = EEXIST;
+    const bool placed = linked ? unlink(from) == 0
+                               : (recorder.replaces || (noLinks && errno != EEXIST)) && std::rename(from, to) == 0;
     if (!placed) {
         reason = errno == EEXIST ? "ja existe (use --force para substituir)" : reasonFor(errno);
         abandonTape(recorder);
