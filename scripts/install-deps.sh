@@ -28,6 +28,12 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The page's tests install puppeteer-core with npm. Debian's nodejs comes
+# without it (its package is npm); a node packaged elsewhere may bring its
+# own, and then conflicts with Debian's.
+if [ "${1:-run}" = web-test ] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 # sudo resets the environment, so the frontend is passed on its command line.

@@ -13,6 +13,7 @@ raw deflate, base64url without padding, in the address's fragment.
 """
 import argparse
 import base64
+import errno
 import os
 import re
 import sys
@@ -31,12 +32,15 @@ def data(raw):
     return base64.urlsafe_b64encode(packed).decode("ascii").rstrip("=")
 
 
+REASONS = {errno.ENOENT: "arquivo nao encontrado", errno.EACCES: "permissao negada", errno.EISDIR: "e uma pasta"}
+
+
 def read(path):
     try:
         with open(path, "rb") as f:
             return f.read()
     except OSError as error:
-        sys.exit("make-link: nao foi possivel ler %s: %s" % (path, error.strerror))
+        sys.exit("make-link: nao foi possivel ler %s: %s" % (path, REASONS.get(error.errno, error.strerror)))
 
 
 def scenario_files(folder, extra):
@@ -55,18 +59,25 @@ def scenario_files(folder, extra):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Prints the page's link of a scenario folder and a tape.")
-    parser.add_argument("address", help="where the page is served, e.g. http://localhost:8000/")
-    parser.add_argument("folder", nargs="?", help="the scenario folder (input.txt and its terrain file)")
-    parser.add_argument("tape", nargs="?", help="a flight tape to play when the link is opened")
-    parser.add_argument("--example", help="a bundled example (island, valley) instead of a folder")
-    parser.add_argument("--speed", help="the tape's replay speed, 0.25 to 8")
-    parser.add_argument("--file", action="append", default=[], help="another file of the folder to carry")
+    parser = argparse.ArgumentParser(
+        prog="make-link.py", add_help=False,
+        usage="%(prog)s ENDERECO PASTA [FITA] [--speed X] [--file NOME]...\n"
+              "       %(prog)s ENDERECO --example NOME [FITA] [--speed X]",
+        description="Imprime o link que abre na pagina uma pasta de cenario, ou um exemplo, e uma fita.")
+    parser.add_argument("address", metavar="ENDERECO", help="onde a pagina esta servida, p. ex. http://localhost:8000/")
+    parser.add_argument("folder", metavar="PASTA", nargs="?", help="a pasta do cenario (input.txt e o terreno que ele nomeia)")
+    parser.add_argument("tape", metavar="FITA", nargs="?", help="uma fita de voo, reproduzida quando o link abre")
+    parser.add_argument("--example", metavar="NOME", help="um exemplo da pagina (island, valley) em vez de uma pasta")
+    parser.add_argument("--speed", metavar="X", help="a velocidade da fita, de 0.25 a 8")
+    parser.add_argument("--file", metavar="NOME", action="append", default=[], help="outro arquivo da pasta a levar")
+    parser.add_argument("-h", "--help", action="help", help="mostra esta ajuda")
     options = parser.parse_intermixed_args()
     if options.example and options.folder and not options.tape:
         options.folder, options.tape = None, options.folder
-    if bool(options.example) == bool(options.folder):
-        parser.error("de uma PASTA ou --example NOME")
+    if not options.example and not options.folder:
+        parser.error("falta a PASTA do cenario (ou --example NOME)")
+    if options.example and options.folder and options.tape:
+        parser.error("uma PASTA ou --example NOME, nao os dois")
     if options.speed is not None:
         if not re.fullmatch(r"[0-9]+(\.[0-9]+)?", options.speed) or not 0.25 <= float(options.speed) <= 8:
             parser.error("--speed: um numero de 0.25 a 8")

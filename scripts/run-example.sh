@@ -8,5 +8,5 @@ source "$(dirname "$0")/lib.sh"
 example=$(realpath "${1:-$root/examples/island}")
 
 "$root/scripts/install-deps.sh" run
-build_targets "$root/build" -- flightsim pgm2terrain
+build_targets "$root/build" -- installable
 exec "$root/build/flightsim" "$example"

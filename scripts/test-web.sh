@@ -14,3 +14,4 @@ ctest --test-dir "$root/build-web" --output-on-failure
 [ -x "$root/build/flightsim" ] && export FLIGHTSIM="$root/build/flightsim"
 node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
+node "$root/tests/web/screen_test.mjs" "$page"

@@ -77,6 +77,9 @@ const std::string goodBounds = "-10 10\n-10 10\n0 2\n0 2\nt.txt\n";
 const std::string goodTerrain = "1 2\n3 4\n";
 const std::string fortyNs(40, 'n');
 const std::string thirtyOneNs(31, 'n');
+const std::string byteOrderMarkNote =
+    "o arquivo comeca com a marca de ordem de bytes do UTF-8 (BOM, os bytes EF BB BF), que alguns editores "
+    "gravam; o programa a ignora";
 
 std::vector<BrokenScenario> brokenScenarios()
 {
@@ -230,6 +233,20 @@ std::vector<BrokenScenario> brokenScenarios()
          {"Xocmin = 0 Xocmax = 0 \n", "Terreno:  \n", "Quantidade de naves = 0 \n"},
          {},
          {{"input.txt", ""}}},
+        {"a byte order mark at the start of each file",
+         "input.txt:1:1: " + byteOrderMarkNote + "\nt.txt:1:1: " + byteOrderMarkNote + "\nresumo: 0 erros, 2 notas\n",
+         0,
+         {"Xocmin = -10 Xocmax = 10 \n", "Quantidade de naves = 1 \n"},
+         {{0, 0, 1}, {1, 1, 4}},
+         {{"input.txt", "\xef\xbb\xbf" + goodBounds + "1\n1 2 3 90 0 0 4\n"}, {"t.txt", "\xef\xbb\xbf" + goodTerrain}}},
+        {"columns count characters, not bytes",
+         "input.txt:5:8: quantidade de naves: \"abc\" onde se espera um numero inteiro; quantidade de naves fica "
+         "0; o resto do arquivo, de 5:8 em diante, nao e lido\n"
+         "resumo: 1 erro, 0 notas\n",
+         1,
+         {"Terreno: t\xc3\xa9.txt \n"},
+         {{1, 1, 4}},
+         {{"input.txt", "-10 10\n-10 10\n0 2\n0 2\nt\xc3\xa9.txt abc\n"}, {"t\xc3\xa9.txt", goodTerrain}}},
         {"a complete scenario",
          "resumo: 0 erros, 0 notas\n",
          0,

@@ -197,6 +197,29 @@ TEST(PgmTerrain, UnreadableFilesSayWhereAndWhy)
     }
 }
 
+// A word is read up to 40 bytes, as long as any number may be written; a
+// longer one is refused at once, shown cut, and the rest of it is not read.
+TEST(PgmTerrain, AWordIsReadUpToFortyBytes)
+{
+    const std::string forty = std::string(37, '0') + "255";
+    struct Row {
+        const char* expectedTerrain;
+        std::string expectedProblem;
+        std::string sample;
+    };
+    const Row rows[] = {
+        {"10 \n", "", forty},
+        {"", "linha 2, coluna 1: \"0" + forty.substr(0, 39) + "...\" nao e um numero", "0" + forty},
+        {"", "linha 2, coluna 1: \"" + std::string(40, '9') + "...\" nao e um numero", std::string(10'000'000, '9')},
+        {"", "linha 2, coluna 1: \"\\x1b[2J\" nao e um numero", "\x1b[2J"},
+    };
+    for (const Row& row : rows) {
+        std::string problem;
+        EXPECT_EQ(row.expectedTerrain, convert("P2 1 1 255\n" + row.sample, 10, 0, problem)) << row.sample.size();
+        EXPECT_EQ(row.expectedProblem, problem) << row.sample.size();
+    }
+}
+
 TEST(PgmTerrain, ScenarioPutsTheAircraftSouthOfTheTerrainHeadingNorthAboveIt)
 {
     struct Row {

@@ -54,6 +54,42 @@ TEST(Terrain, NegativeHeightsAndValuesBeyondTheExtentAreNotRead)
     EXPECT_EQ(0, grid->state.heights[0][2]);
 }
 
+// What the reader keeps for the checker stays a few bounded words however
+// long the file: the reads that end it, the first height that does not fit
+// an int and a count of the others.
+TEST(Terrain, WhatIsKeptIsBoundedWhateverTheFilesLength)
+{
+    const std::string ones(1'000'000, '1');
+    struct Row {
+        const char* what;
+        size_t expectedKept;
+        long long expectedNotKept;
+        long long rows;
+        std::string text;
+    };
+    std::string fitting, beyond;
+    for (int k = 0; k < 10'000; ++k)
+        fitting += "1234567890 ", beyond += "99999999999 ";
+    const Row rows[] = {
+        {"10-digit heights that fit", 0, 0, 100, fitting},
+        {"heights beyond int", 1, 9'999, 100, beyond},
+        {"a number of a million digits, then a word", 2, 0, 1, ones + " x"},
+        // The end of the file after it; the number itself fits and is not kept.
+        {"a million zeros before a small number", 1, 0, 1, std::string(1'000'000, '0') + "7"},
+    };
+    for (const Row& row : rows) {
+        SimState s{};
+        s.Xtemax = int(row.rows), s.Ytemax = 100;
+        FILE* in = fileWithText(row.text);
+        const TerrainReading reading = readTerrainFrom(in, "t.txt", s);
+        std::fclose(in);
+        EXPECT_EQ(row.expectedKept, reading.notable.size()) << row.what;
+        EXPECT_EQ(row.expectedNotKept, reading.overflowsNotKept) << row.what;
+        for (const HeightRead& kept : reading.notable)
+            EXPECT_GE(TAKEN_KEPT + WORD_KEPT + 1, long(kept.read.text.size())) << row.what;
+    }
+}
+
 TEST(Terrain, EmptyOrNegativeExtentReadsNothing)
 {
     const int extents[][4] = {{5, 5, 0, 3}, {0, 3, 7, 7}, {3, 0, 0, 3}, {0, 3, 3, 0}};

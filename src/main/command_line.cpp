@@ -10,6 +10,7 @@
 #include "arguments/arguments.h"
 #include "arguments/program_files.h"
 #include "controls/controls.h"
+#include "controls/key_help.h"
 #include "main/program.h"
 #include "messages/messages.h"
 
@@ -99,6 +100,9 @@ std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& ar
     return "";
 }
 
+// The options answered without a window: help and version.
+bool isAnswerOption(const std::string& name) { return name == "-h" || name == "--help" || name == "--version"; }
+
 }  // namespace
 
 StartRequest parseStartArguments(int& argc, char** argv)
@@ -113,6 +117,8 @@ StartRequest parseStartArguments(int& argc, char** argv)
             argv[kept++] = argv[walk.next - 1];
             if (takesValue && walk.next < argc)
                 argv[kept++] = argv[walk.next++];
+        } else if (argument.isOption && argument.attached && isAnswerOption(argument.name)) {
+            return failure("a opcao " + argument.name + " nao leva valor");
         } else if (argument.isOption && (argument.name == "-h" || argument.name == "--help")) {
             return {StartAction::Help, "", ""};
         } else if (argument.isOption && argument.name == "--version") {
@@ -205,22 +211,17 @@ void printUsage(FILE* out)
                  "  --replay FITA --verify\n"
                  "                confere a FITA: diz reproduz, ou onde o voo difere\n"
                  "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"
-                 "                    janela sao sempre os do programa\n"                 "  --                fim das opcoes: o que vem depois e a PASTA, mesmo com -\n"
+                 "                    janela sao sempre os do programa\n"
+                 "  --                fim das opcoes: o que vem depois e a PASTA, mesmo com -\n"
                  "Uma opcao com valor vem como --speed X ou --speed=X.\n"
-                 "\n"
-                 "Teclas: a / d   velocidade +%g / -%g m por passo    s   para\n"
-                 "        c / z   rolagem +%g / -%g graus por passo   x   rolagem 0\n"
-                 "        v       proxima nave                      b   camera: cabine, %d m, %d m\n"
-                 "        h       painel de instrumentos            q   sai\n"
-                 "Cada tecla, menos q, desenha um quadro e avanca a nave um passo, mesmo em pausa.\n"
-                 "Ponteiro: na janela, define a guinada (direita e esquerda) e a arfagem (acima e abaixo).\n"
-                 "Mouse:    botao direito pausa ou continua; botao esquerdo, em pausa, avanca um\n"
-                 "          passo e mostra o relatorio da nave corrente.\n"
+                 "\n",
+                 WINDOW_WIDTH, WINDOW_HEIGHT);
+    std::fputs(keyHelp().c_str(), out);
+    std::fprintf(out,
                  "\n"
                  "Exemplos: %s (island, valley)\n"
                  "Fita de exemplo: flightsim --replay %s/island/voo.fita %s/island\n",
-                 WINDOW_WIDTH, WINDOW_HEIGHT, VEL_STEP, VEL_STEP, ROLL_STEP, ROLL_STEP, CAMERA_STEP,
-                 2 * CAMERA_STEP, examples.c_str(), examples.c_str(), examples.c_str());
+                 examples.c_str(), examples.c_str(), examples.c_str());
     const std::string manual = manualCommand("flightsim", 6);
     if (!manual.empty())
         std::fprintf(out, "Manual: %s\n", manual.c_str());

@@ -43,6 +43,11 @@ std::string notRegularFile(int fd)
 
 FILE* openRegularFile(const char* path, std::string& reason)
 {
+    // A device is not even opened (opening some does something); the check
+    // after the open holds against a file that changed in between.
+    reason = notRegularFile(path);
+    if (!reason.empty())
+        return nullptr;
     // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a
     // writer; a regular file reads the same either way.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

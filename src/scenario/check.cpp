@@ -30,13 +30,6 @@ std::string spotText(const SourceSpot& spot)
 
 std::string quoted(const std::string& text) { return "\"" + shownToken(text) + "\""; }
 
-// What a read took of its word, and what it left.
-std::string takenText(const ValueRead& read) { return read.text.substr(0, read.taken); }
-std::string leftText(const ValueRead& read)
-{
-    return size_t(read.taken) < read.text.size() ? read.text.substr(read.taken) : "";
-}
-
 std::string valueName(long k)
 {
     static const char* const bounds[SCENARIO_BOUNDS] = {"Xocmin", "Xocmax", "Yocmin", "Yocmax",
@@ -111,6 +104,16 @@ Finding at(const std::string& file, const ValueRead& read, bool error, const std
     return {file, read.spot, error, text};
 }
 
+// A note: the file starts with UTF-8's byte order mark, which the program
+// skips (read as a number it would spoil the first value).
+void checkByteOrderMark(const std::string& file, bool present, std::vector<Finding>& findings)
+{
+    if (present)
+        findings.push_back({file, SourceSpot{}, false,
+                            "o arquivo comeca com a marca de ordem de bytes do UTF-8 (BOM, os bytes EF BB BF), "
+                            "que alguns editores gravam; o programa a ignora"});
+}
+
 std::string expectedNumber(long k) { return isReal(k) ? "um numero real" : "um numero inteiro"; }
 
 // A number that took only the start of its word: a fraction in a whole
@@ -142,18 +145,6 @@ Finding displacement(const SimState& s, const ScenarioReading& scenario, long ro
     return at(file, read, true,
               valueName(root) + ": " + quoted(read.text) + " onde se espera " + expectedNumber(root) + "; " +
                   outOfPlaceValues(s, scenario, root));
-}
-
-// A whole number longer than any int may be: the number its text says
-// differs from the int the read delivered.
-bool intOverflows(const ValueRead& read)
-{
-    if (read.taken < LONGEST_SURE_INT)
-        return false;
-    const std::string digits = takenText(read);
-    errno = 0;
-    const long long said = std::strtoll(digits.c_str(), nullptr, 10);
-    return errno == ERANGE || said != static_cast<long long>(read.value);
 }
 
 void checkInt(const ScenarioReading& scenario, long k, std::vector<Finding>& findings)
@@ -327,23 +318,23 @@ std::string stopText(const SimState& s, const TerrainReading& terrain, const Hei
 void checkHeights(const SimState& s, const TerrainReading& terrain, std::vector<Finding>& findings)
 {
     const std::string& file = terrain.fileName;
-    size_t firstOverflow = 0;
-    long overflows = 0;
+    checkByteOrderMark(file, terrain.byteOrderMark, findings);
     for (const HeightRead& height : terrain.notable) {
         const ValueRead& read = height.read;
         const std::string stop = stopText(s, terrain, height);
         if (!stop.empty()) {
             findings.push_back(at(file, read, true, stop));
-        } else if (read.delivered && intOverflows(read) && overflows++ == 0) {
-            firstOverflow = findings.size();
+        } else if (read.delivered && intOverflows(read)) {
+            const long long more = terrain.overflowsNotKept;
             findings.push_back(at(file, read, true,
                                   heightName(s, height) + shownToken(takenText(read)) +
-                                      " nao cabe num inteiro; o programa usa " + std::to_string(long(read.value))));
+                                      " nao cabe num inteiro; o programa usa " + std::to_string(long(read.value)) +
+                                      (more > 0 ? " (e mais " +
+                                                      counted(more, "altura que nao cabe", "alturas que nao cabem") +
+                                                      ")"
+                                                : "")));
         }
     }
-    if (overflows > 1)
-        findings[firstOverflow].text +=
-            " (e mais " + counted(overflows - 1, "altura que nao cabe", "alturas que nao cabem") + ")";
     if (terrain.rest.word >= 0 && !terrain.rest.midWord)  // the rest of a word: said with its number
         findings.push_back(at(file, terrain.rest, false,
                               "alturas: o arquivo continua depois das " + heightsText(s) + " alturas da extensao (" +
@@ -380,6 +371,7 @@ std::vector<Finding> checkScenario(const SimState& s, const ScenarioReading& sce
     std::vector<Finding> findings;
     if (!scenario.opened)
         return findings;
+    checkByteOrderMark(scenario.fileName, scenario.byteOrderMark, findings);
     const long count = long(scenario.reads.size());
     long root = 0;
     while (root < count && inPlace(scenario.reads[root], root))

@@ -1,6 +1,7 @@
 #include "scenario/reading.h"
 
 #include <cctype>
+#include <climits>
 
 namespace {
 
@@ -66,7 +67,9 @@ void endRead(TextCursor& cursor, ValueRead& read, int converted, int takenIfDeli
     read.delivered = converted == 1;
     if (read.word < 0)
         return;
-    read.taken = read.delivered ? takenIfDelivered : takenByFailure(cursor, read);
+    // A count of INT_MAX may be one cut short: the stream knows the length.
+    const bool counted = read.delivered && takenIfDelivered < INT_MAX;
+    read.taken = counted ? takenIfDelivered : takenByFailure(cursor, read);
     cursor.at.column += read.taken;
     if (cursor.offset >= 0)
         cursor.offset += read.taken;
@@ -80,16 +83,83 @@ void endRead(TextCursor& cursor, ValueRead& read, int converted, int takenIfDeli
     read.partial = read.delivered && cursor.place == TextCursor::Place::InsideWord;
 }
 
+namespace {
+
+// Reads what `read` took, byte by byte: keeps its first TAKEN_KEPT bytes,
+// reads it as a whole number if it is one, and returns how many of its bytes
+// continue a UTF-8 sequence (no column of their own).
+long takeBackTaken(FILE* in, ValueRead& read)
+{
+    long continuing = 0, digits = 0;
+    bool negative = false, whole = read.taken > 0;
+    unsigned long long magnitude = 0;
+    const unsigned long long most = 9223372036854775808ull;  // -LLONG_MIN
+    for (long k = 0; k < read.taken; ++k) {
+        const int c = std::fgetc(in);
+        if (c == EOF)
+            break;
+        if (long(read.text.size()) < TAKEN_KEPT)
+            read.text += char(c);
+        continuing += (c & 0xc0) == 0x80;
+        if (k == 0 && (c == '-' || c == '+')) {
+            negative = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+            if (magnitude > (most - (c - '0')) / 10)
+                whole = false;  // beyond a long long
+            else
+                magnitude = magnitude * 10 + (c - '0');
+        } else {
+            whole = false;
+        }
+    }
+    read.takenKept = long(read.text.size());
+    read.saidFits = whole && digits > 0 && (negative || magnitude < most);
+    read.said = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return continuing;
+}
+
+}  // namespace
+
 void keepWord(TextCursor& cursor, ValueRead& read)
 {
     if (read.offset < 0 || std::fseek(cursor.in, read.offset, SEEK_SET) != 0)
         return;
     read.text.clear();
-    const long kept = read.taken + WORD_KEPT;
+    const long continuing = takeBackTaken(cursor.in, read);
+    // The cursor counted the bytes taken; a UTF-8 character is one column.
+    cursor.at.column -= continuing;
+    const long kept = read.takenKept + WORD_KEPT;
     int c;
     while (long(read.text.size()) <= kept && (c = std::fgetc(cursor.in)) != EOF && !isSpace(c))
         read.text += char(c);
     std::fseek(cursor.in, cursor.offset, SEEK_SET);
+}
+
+std::string takenText(const ValueRead& read) { return read.text.substr(0, read.takenKept); }
+
+std::string leftText(const ValueRead& read)
+{
+    return size_t(read.takenKept) < read.text.size() ? read.text.substr(read.takenKept) : "";
+}
+
+bool intOverflows(const ValueRead& read)
+{
+    if (read.taken < LONGEST_SURE_INT)
+        return false;
+    return !read.saidFits || read.said != static_cast<long long>(read.value);
+}
+
+bool skipByteOrderMark(FILE* in)
+{
+    if (!in)
+        return false;
+    const long start = std::ftell(in);
+    unsigned char mark[3];
+    if (std::fread(mark, 1, 3, in) == 3 && mark[0] == 0xef && mark[1] == 0xbb && mark[2] == 0xbf)
+        return true;
+    std::fseek(in, start, SEEK_SET);
+    return false;
 }
 
 ValueRead restOfFile(TextCursor& cursor)

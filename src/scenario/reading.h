@@ -6,7 +6,7 @@
 #include "messages/messages.h"
 
 // Where a value of an input file starts: line and column from 1, the column
-// counted in bytes.
+// counted in characters as an editor counts them (a UTF-8 sequence is one).
 struct SourceSpot {
     long line = 1;
     long column = 1;
@@ -23,12 +23,18 @@ struct ValueRead {
     bool delivered = false;
     long taken = 0;       // bytes it took
     bool partial = false; // it delivered and left the rest of its word to the next read
-    std::string text;     // the word from the spot on, when kept: what the read took and up to
-                          // WORD_KEPT bytes more, one more when it goes on
+    std::string text;     // the word from the spot on, when kept: the first takenKept bytes of what
+                          // the read took, then up to WORD_KEPT bytes more, one more when it goes on
+    long takenKept = 0;   // at most TAKEN_KEPT
+    bool saidFits = false;  // what it took is a whole number that fits a long long: `said`
+    long long said = 0;
     double value = 0;     // what its target holds after the read
 };
 
+// What a kept word holds, whatever the length of the file's word: memory
+// for a read stays small however long a number goes on.
 constexpr long WORD_KEPT = long(TOKEN_KEPT);
+constexpr long TAKEN_KEPT = 64;
 
 // A whole number written in fewer bytes than this (nine digits at most)
 // always fits an int; a longer one may have wrapped around.
@@ -56,9 +62,22 @@ void skipWhiteSpace(TextCursor& cursor);
 template <class Convert>
 ValueRead readValue(TextCursor& cursor, Convert convert);
 
-// Fills read.text with the word at read's spot; the position in the file is
-// kept.
+// Fills read.text, takenKept and said from the word at read's spot, and
+// counts the columns of what it took as characters; the position in the
+// file is kept.
 void keepWord(TextCursor& cursor, ValueRead& read);
+
+// What the read took, as far as it is kept; what it left of its word.
+std::string takenText(const ValueRead& read);
+std::string leftText(const ValueRead& read);
+
+// A whole number longer than any int may be: the number its text says
+// differs from the int the read delivered.
+bool intOverflows(const ValueRead& read);
+
+// Skips a UTF-8 byte order mark at the start of `in` (some editors write
+// one); true if there was one.
+bool skipByteOrderMark(FILE* in);
 
 // What the file still holds after the last read: a read that takes nothing,
 // its word kept; word -1 when only white space is left.

@@ -49,8 +49,9 @@ void readName(ScenarioInput& input, char (&name)[NAME_SIZE])
     ValueRead read = readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%31s%n", name, &taken); });
     input.reading.nameLength = read.taken;
     if (read.partial) {
-        const ValueRead rest =
+        ValueRead rest =
             readValue(input.cursor, [&](int& taken) { return std::fscanf(file(input), "%*s%n", &taken) == 0 ? 1 : 0; });
+        keepWord(input.cursor, rest);  // for its columns
         input.reading.nameLength += rest.taken;
         read.partial = false;
     }
@@ -88,6 +89,8 @@ ScenarioReading readScenarioFrom(FILE* in, const char* fileName, SimState& s)
     ScenarioReading reading;
     reading.fileName = fileName;
     reading.opened = in != nullptr;
+    // A mark some editors write first: no part of the first value.
+    reading.byteOrderMark = skipByteOrderMark(in);
     ScenarioInput input{TextCursor(in), reading, 0.0f};
     readIntGroup(input, {&s.Xocmin, &s.Xocmax, &s.Yocmin, &s.Yocmax});
     readIntGroup(input, {&s.Xtemin, &s.Xtemax, &s.Ytemin, &s.Ytemax});

@@ -24,6 +24,7 @@ struct ScenarioReading {
     std::string fileName;
     bool opened = false;
     std::string openProblem{};     // why, when it could not be opened
+    bool byteOrderMark = false;    // the file starts with UTF-8's, skipped
     std::vector<ValueRead> reads;  // reads[k] is the read of value k; its word always kept
     long nameLength = 0;           // bytes of the word the terrain file name came from
     ValueRead rest;                // what the file holds after the last value read

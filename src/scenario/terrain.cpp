@@ -5,11 +5,29 @@
 
 namespace {
 
-// A read the checker may have something to say about; a long number is kept
-// for it to compare with the int delivered.
-bool notable(const ValueRead& read)
+bool overflowKept(const TerrainReading& reading)
 {
-    return !read.delivered || read.partial || read.taken >= LONGEST_SURE_INT;
+    for (const HeightRead& height : reading.notable)
+        if (height.read.delivered && !height.read.partial)
+            return true;
+    return false;
+}
+
+// Keeps a read the checker has something to say about: one that ends the
+// reading, and the first height that does not fit an int (the others are
+// counted).
+void noteRead(TextCursor& cursor, long long i, long long j, ValueRead& read, TerrainReading& reading)
+{
+    const bool ends = !read.delivered || read.partial;
+    if (!ends && read.taken < LONGEST_SURE_INT)
+        return;
+    keepWord(cursor, read);
+    if (!ends && !intOverflows(read))
+        return;
+    if (!ends && overflowKept(reading))
+        ++reading.overflowsNotKept;
+    else
+        reading.notable.push_back({i, j, read});
 }
 
 }  // namespace
@@ -22,6 +40,7 @@ TerrainReading readTerrainFrom(FILE* in, const char* fileName, SimState& s)
     const long long rows = declaredSamplesX(s), columns = declaredSamplesY(s);
     if (!in || rows <= 0 || columns <= 0)
         return reading;
+    reading.byteOrderMark = skipByteOrderMark(in);
     TextCursor cursor(in);
     for (long long i = 0; i < rows; ++i) {
         for (long long j = 0; j < columns; ++j) {
@@ -29,10 +48,7 @@ TerrainReading readTerrainFrom(FILE* in, const char* fileName, SimState& s)
             int* target = (i < GRID_SIZE && j < GRID_SIZE) ? &s.heights[i][j] : &discarded;
             ValueRead read = readValue(cursor, [&](int& taken) { return scanInt(in, target, &taken); });
             read.value = *target;
-            if (notable(read)) {
-                keepWord(cursor, read);
-                reading.notable.push_back({i, j, read});
-            }
+            noteRead(cursor, i, j, read, reading);
             if (!read.delivered)
                 return reading;
             ++reading.delivered;

@@ -19,10 +19,13 @@ struct TerrainReading {
     std::string fileName;
     bool opened = false;
     std::string openProblem{};       // why, when it could not be opened
+    bool byteOrderMark = false;      // the file starts with UTF-8's, skipped
     long long delivered = 0;         // heights read
-    // Reads that failed, left part of their word or took ten bytes or more
-    // (a number that may not fit an int), in order, their words kept.
+    // The reads that end the reading (that failed, or left part of their
+    // word: two at most) and the first height that does not fit an int, in
+    // order, their words kept; a bounded few whatever the file's length.
     std::vector<HeightRead> notable;
+    long long overflowsNotKept = 0;  // heights that do not fit an int after the first
     ValueRead rest;                  // what the file holds after the grid; word -1 if not looked at
 };
 

@@ -11,6 +11,8 @@
 #include "messages/files.h"
 #include "messages/messages.h"
 
+#include "messages/files.h"
+
 namespace {
 
 constexpr int MAX_COORDINATE = 32767;     // the window system's positions are 16-bit
@@ -332,8 +334,8 @@ std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest)
 std::uint64_t fileDigest(const char* path)
 {
     std::uint64_t digest = FNV_OFFSET;
-    std::string reason;
-    FILE* file = path[0] ? openRegularFile(path, reason) : nullptr;
+    std::string unread;  // a file that is not a regular one digests as empty, as it reads
+    FILE* file = path[0] ? openRegularFile(path, unread) : nullptr;
     if (!file)
         return digest;
     char buffer[65536];

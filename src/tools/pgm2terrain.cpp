@@ -335,6 +335,7 @@ void printDone(const Request& request, const Heightmap& map)
 
 int convert(Request& request)
 {
+    removeTemporaryFilesOnSignals();
     if (!request.folder.empty()) {
         const std::string problem = scenarioFolderProblem(request);
         if (!problem.empty())
@@ -350,10 +351,12 @@ int convert(Request& request)
     if (!request.offsetGiven)
         request.offset = map.inMetres ? 0 : IMAGE_OFFSET;
     if (!map.inMetres && !imageHeightsFitAnInt(request.scale, request.offset)) {
-        printError("com ESCALA %g e DESLOCAMENTO %g as alturas vao de %g a %g metros, fora do que o terreno "
-                   "guarda (%d a %d); veja pgm2terrain --help",
-                   request.scale, request.offset, request.offset, request.offset + request.scale, INT_MIN, INT_MAX);
-        return WRONG_USE;
+        char range[256];
+        std::snprintf(range, sizeof range,
+                      "com ESCALA %g e DESLOCAMENTO %g as alturas vao de %g a %g metros, fora do que o terreno "
+                      "guarda (%d a %d)",
+                      request.scale, request.offset, request.offset, request.offset + request.scale, INT_MIN, INT_MAX);
+        return wrongUse(range);
     }
     TerrainHeights terrain;
     problem = terrainHeights(map, request.scale, request.offset, terrain);

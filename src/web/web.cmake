@@ -28,14 +28,25 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
-add_executable(flightsim src/main/main_gl.cpp)
+# GL_MAX_TEMP_BUFFER_SIZE=65536: the emulation's scratch buffers for arrays
+# drawn from the program's memory (2 MiB by default, made with the context);
+# the program draws every array from a buffer of its own.
+# GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0: the window's context enables no
+# WebGL extension it does not need (the program uses none; the emulation asks
+# for the one its shaders may need), which saves start-up a round trip to the
+# GPU for each of some forty.
+add_executable(flightsim src/main/main_gl.cpp src/web/page_exports.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js)
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
+  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
+  "SHELL:--js-library ${WEB_DIR}/window_size.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
+  ${WEB_DIR}/window_size.js)
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back.
@@ -49,7 +60,8 @@ target_link_options(pgm2terrain PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
-set(PAGE_FILES index.html page.js page.css links.js watch.js editor.js)
+set(PAGE_FILES index.html early.js page.js page.css console_text.js links.js watch.js editor.js offline.js
+  manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
@@ -58,7 +70,11 @@ add_custom_target(page ALL
           $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
           ${PAGE_FILES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
-  DEPENDS flightsim pgm2terrain ${PAGE_FILES})
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/icons/192x192/apps/flightsim.png ${PAGE_DIR}/flightsim-192.png
+  # Last: the service worker lists every file of the page.
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
+          -P ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)
@@ -66,14 +82,11 @@ if(FLIGHTSIM_TESTS)
   add_library(gtest_web STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
   target_include_directories(gtest_web PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
   target_compile_options(gtest_web PRIVATE -w)
-  # The readers' tests stay out: they capture standard error with
-  # GoogleTest, which does not work over Emscripten's file system under node
-  # (the page's tests compare the echo and the warnings instead).
-  add_executable(web_unit_tests
-    tests/number_scan_test.cpp tests/extended_test.cpp tests/flight_test.cpp tests/geometry_test.cpp
-    tests/controls_test.cpp tests/command_line_test.cpp tests/instruments_test.cpp tests/overlay_text_test.cpp
-    tests/terrain_pieces_test.cpp tests/tape_test.cpp
-    tests/support/text_files.cpp tests/support/scenario_loading.cpp tests/support/sloped_cell.cpp)
+  # The unit tests that run everywhere (tests/unit_tests.cmake).
+  include(${PROJECT_SOURCE_DIR}/tests/unit_tests.cmake)
+  list(TRANSFORM UNIT_TESTS_EVERYWHERE PREPEND tests/)
+  list(TRANSFORM UNIT_TEST_SUPPORT PREPEND tests/)
+  add_executable(web_unit_tests ${UNIT_TESTS_EVERYWHERE} ${UNIT_TEST_SUPPORT})
   target_include_directories(web_unit_tests PRIVATE tests)
   target_link_libraries(web_unit_tests PRIVATE flightcore gtest_web)
   target_link_options(web_unit_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -37,6 +37,33 @@ expect "sem input.txt" 1 $? all \
   'same "$work/out" "input.txt: nao foi possivel abrir em $work/none: arquivo nao encontrado; o programa le um cenario vazio, sem naves
 resumo: 1 erro, 0 notas"' 'empty "$work/err"'
 
+# Special files as the scenario or the terrain: read as empty with one line
+# saying what they are, never waited on nor read forever (the timeout turns
+# a hang into a failure).
+mkdir "$work/special"
+naming() { printf -- '-9 9\n-9 9\n0 2\n0 2\n%s\n1\n1 2 3 90 0 0 4\n' "$1" >input.txt; }
+while IFS='|' read -r what setup line; do
+  (cd "$work/special" && rm -rf input.txt terra && eval "$setup")
+  timeout 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
+  expect "$what" 1 $? all 'same "$work/out" "$(eval echo "\"$line\"")
+resumo: 1 erro, 0 notas"' 'empty "$work/err"'
+done <<'EOF'
+input.txt FIFO|mkfifo input.txt|input.txt: nao foi possivel abrir em $work/special: e um FIFO (pipe nomeado), nao um arquivo comum; o programa le um cenario vazio, sem naves
+input.txt ligado a /dev/zero|ln -s /dev/zero input.txt|input.txt: nao foi possivel abrir em $work/special: e um dispositivo de caracteres, nao um arquivo comum; o programa le um cenario vazio, sem naves
+input.txt pasta|mkdir input.txt|input.txt: nao foi possivel abrir em $work/special: e uma pasta; o programa le um cenario vazio, sem naves
+terreno FIFO|mkfifo terra; naming terra|input.txt:5:1: nome do arquivo do terreno: nao foi possivel abrir \"terra\": e um FIFO (pipe nomeado), nao um arquivo comum; o terreno fica plano, na altura 0
+terreno /dev/zero|naming /dev/zero|input.txt:5:1: nome do arquivo do terreno: nao foi possivel abrir \"/dev/zero\": e um dispositivo de caracteres, nao um arquivo comum; o terreno fica plano, na altura 0
+EOF
+
+# A tape's check digests the scenario's files: a FIFO as the terrain is
+# digested as the empty file it reads as, and never waited on.
+mkdir "$work/fifo-island"
+cp "$examples/island/input.txt" "$work/fifo-island/"
+mkfifo "$work/fifo-island/terreno.txt"
+timeout 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
+expect "--verify com o terreno num FIFO" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: \"terreno.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo"'
+
 run --check "$work/nao-existe"
 expect "pasta inexistente" 2 $? all 'contains "$work/err" "^erro: a pasta do cenario"' 'empty "$work/out"'
 
@@ -58,6 +85,8 @@ while IFS='|' read -r line arguments; do
 done <<EOF
 a opcao --check nao leva valor|--check=sim $work/typo
 a opcao --verify nao leva valor|--replay $tape --verify=1
+a opcao --help nao leva valor|--help=x
+a opcao --version nao leva valor|--version=1
 --speed precisa de um numero de 0.25 a 8, nao "9"|--replay=$tape --speed=9
 --replay precisa do nome da fita|--replay
 opcao desconhecida "--velocidade=2"|--velocidade=2

@@ -22,16 +22,27 @@ import math
 import pathlib
 import sys
 
+# The status that tells CTest the check was skipped.
+SKIPPED = 77
+
+
+def skip(reason):
+    print(reason + ": transcricoes nao conferidas", file=sys.stderr)
+    sys.exit(SKIPPED)
+
+
 try:
     import numpy as np
 except ImportError:
-    # The status that tells CTest the check was skipped.
-    print("numpy nao instalado: transcricoes nao conferidas (apt-get install python3-numpy)", file=sys.stderr)
-    sys.exit(77)
+    skip("numpy nao instalado (apt-get install python3-numpy)")
 
 TRANSCRIPT_DIR = pathlib.Path(__file__).resolve().parent / "transcripts"
 
-assert np.finfo(np.longdouble).nmant == 63, "needs the x87 extended format as numpy's longdouble"
+# The program's extended products are x86-64's 80-bit long double; numpy's
+# longdouble is that type only where the C compiler's is.
+if np.finfo(np.longdouble).nmant != 63:
+    skip("o long double desta maquina tem %d bits de mantissa, nao os 63 do formato estendido do x86"
+         % np.finfo(np.longdouble).nmant)
 
 extended = np.longdouble
 

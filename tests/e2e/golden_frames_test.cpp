@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,7 +96,9 @@ const GoldenView views[] = {
     {"overlay_cockpit_paused", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}); }},
     {"overlay_chase_paused", &threeNaves, [](ProgramSession& p) { keys(p, {"h", "b", "space"}); }},
     {"overlay_turned_running", &threeNaves,
-     [](ProgramSession& p) { keys(p, {"h"}), turnAFewSteps(p), p.pointer(200, 150), keys(p, {"x"}), p.click(3); }},
+     [](ProgramSession& p) {
+         keys(p, {"h"}), turnAFewSteps(p), p.pointer(200, 150), keys(p, {"x"}), p.click(3), p.awaitFrame();
+     }},
     {"overlay_warning", &underWater, [](ProgramSession& p) { keys(p, {"h"}); }},
     {"overlay_stretched", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}), p.resize(800, 300); }},
     {"overlay_small_120x90", &threeNaves, [](ProgramSession& p) { keys(p, {"h"}), p.resize(120, 90); }},
@@ -144,10 +147,12 @@ void expectMatchesGolden(const std::string& name, const RgbImage& frame)
     const Comparison comparison = sameSize ? compare(golden, frame) : Comparison{};
     if (sameSize && comparison.differing <= DIFFERING_PIXELS_ALLOWED)
         return;
-    std::system(("mkdir -p '" + std::string(GOLDEN_FAILURE_DIR) + "'").c_str());
-    writePng(failurePath(name, "got"), frame);
-    if (sameSize)
-        writePng(failurePath(name, "diff"), comparison.difference);
+    std::error_code ignored;
+    std::filesystem::create_directories(GOLDEN_FAILURE_DIR, ignored);
+    EXPECT_TRUE(writePng(failurePath(name, "got"), frame)) << failurePath(name, "got");
+    if (sameSize) {
+        EXPECT_TRUE(writePng(failurePath(name, "diff"), comparison.difference)) << failurePath(name, "diff");
+    }
     ADD_FAILURE() << name << ": " << frame.width << " x " << frame.height << " against "
                   << golden.width << " x " << golden.height << ", " << comparison.differing
                   << " pixels differ; see " << failurePath(name, "got");
@@ -163,14 +168,21 @@ void flyToTheView(const GoldenView& view, const StartArguments& arguments)
     expectMatchesGolden(view.sameAs ? view.sameAs : view.name, captureWindow(program.windowId()));
 }
 
-TEST(GoldenFrames, EachViewLooksAsItsReference)
+void PrintTo(const GoldenView& view, std::ostream* out) { *out << view.name; }
+
+// One test a view, so that the views are flown side by side.
+class GoldenFrames : public testing::TestWithParam<GoldenView> {};
+
+TEST_P(GoldenFrames, EachViewLooksAsItsReference)
 {
-    for (const GoldenView& view : views)
-        flyToTheView(view, StartArguments({}));
+    flyToTheView(GetParam(), StartArguments({}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Views, GoldenFrames, testing::ValuesIn(views),
+                         [](const testing::TestParamInfo<GoldenView>& info) { return std::string(info.param.name); });
+
 // Recording the flight changes no frame.
-TEST(GoldenFrames, ARecordedFlightLooksTheSame)
+TEST(GoldenFramesRecorded, ARecordedFlightLooksTheSame)
 {
     char folder[] = "/tmp/flightsim-golden-tapes-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));

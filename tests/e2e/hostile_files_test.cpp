@@ -35,6 +35,9 @@ std::vector<HostileCase> hostileCases()
          {},
          {"\"input.txt\": arquivo nao encontrado; lido como arquivo vazio; procurado na pasta atual, /tmp/"}},
         {"scenario is a folder", {{"input.txt/", ""}}, {"\"input.txt\": e uma pasta"}},
+        {"scenario is a FIFO nobody writes to",
+         {{"input.txt|", ""}},
+         {"\"input.txt\": e um FIFO (pipe nomeado), nao um arquivo comum; lido como arquivo vazio"}},
         {"binary bytes",
          {{"input.txt", std::string("\x7f" "ELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81", 17)}},
          {"aviso: input.txt:1:1: Xocmin: \"\\x7fELF\\x02\\x01\\x00\\x00\" onde se espera um numero inteiro"}},
@@ -80,7 +83,8 @@ TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
 {
     for (const HostileCase& c : hostileCases()) {
         SCOPED_TRACE(c.what);
-        ProgramSession program(c.files);
+        // Only q is sent, and a recording digests the files first.
+        ProgramSession program(c.files, StartArguments({}), false);
         ASSERT_TRUE(program.waitForWindow());
         program.key("q");
         EXPECT_EQ(0, program.waitForExit(5));

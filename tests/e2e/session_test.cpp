@@ -181,7 +181,7 @@ TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
     program.key("x");
     program.pointer(200, 150);
     program.click(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    program.awaitFrame();
     program.click(1);
     program.click(3);
     EXPECT_TRUE(program.singleStep());

@@ -193,8 +193,7 @@ TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
         program.key("a");
         program.click(3);
         ASSERT_TRUE(program.singleStep());
-        // The tape is flushed at least once a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        program.awaitFrame();  // the tape holds the step's frame
         recorded = program.standardOutput();
     }  // killed
     const std::string text = fileText(tape);
@@ -313,8 +312,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
         ProgramSession program(scenario(), StartArguments({"--record", tape}));
         ASSERT_TRUE(program.waitForWindow());
         const auto take = [&](int mark) {
-            // A single step's frame may still be on its way after the report.
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            program.awaitFrame();
             seen.push_back({"ponteiro " + std::to_string(mark) + " " + std::to_string(mark),
                             captureWindow(program.windowId())});
             program.pointer(mark, mark);
@@ -369,7 +367,7 @@ std::string recordPausedFlight(const TapeFolder& tapes, RgbImage& paused, std::s
     program.key("a");
     program.click(3);
     EXPECT_TRUE(program.singleStep());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    program.awaitFrame();
     paused = captureWindow(program.windowId());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     program.key("c");
@@ -386,17 +384,29 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
     TapeFolder tapes;
     RgbImage paused;
     std::string printed;
-    const std::string tape = recordPausedFlight(tapes, paused, printed);
-    const std::string text = fileText(tape);
+    // The pause made a minute long, as the recorder writes paused ticks, so
+    // that t comes within it on any machine.
+    std::string text = fileText(recordPausedFlight(tapes, paused, printed));
+    const size_t resumed = text.find("tecla 99\n");
+    ASSERT_NE(std::string::npos, resumed) << text;
+    for (int k = 0; k < 120; ++k)
+        text.insert(resumed, "tique 50\n");
+    const std::string tape = tapes.path("pausa-longa.fita");
+    tapes.write("pausa-longa.fita", text);
     const std::string flown = tapes.path("assumida.fita");
     std::string live;
     {
         ProgramSession program(scenario(), StartArguments({"--replay", tape, "--record", flown}));
         ASSERT_TRUE(program.waitForWindow());
-        ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+        // Into the pause: the step's report is out and its frame replayed.
+        const long long pausedAt = framesBefore(text, lineOf(text, "tecla 99"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (framesBefore(fileText(flown), 1 << 30) < pausedAt && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(pausedAt, framesBefore(fileText(flown), 1 << 30)) << fileText(flown);
         // In the pause: the live pointer and buttons do nothing until t.
         program.click(3);
-        program.key("t");
+        program.takeOver();
         EXPECT_EQ(0, differingPixels(paused, captureWindow(program.windowId())));
         program.pointer(100, 200);
         program.key("d");

@@ -1,11 +1,13 @@
 // The converter's heightmap readers on arbitrary bytes: the first byte gives
 // the size limit (0: the grid's own, refusing larger maps; else that side,
-// reducing larger ones), the rest is the file, in any of the three formats.
+// reducing larger ones), the rest is the file, in any of the three formats,
+// through a FILE* with a buffer shorter than the file (stream.h).
 // Then the heights, the terrain file and the scenario are written.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "stream.h"
 #include "tools/heightmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SizeLimit limit;
     if (data[0] != 0)
         limit = {1 + data[0] % GRID_SIZE, true};
-    FILE* in = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
+    FILE* in = fuzzStream(data + 1, size - 1);
     if (!in)
         return 0;
     Heightmap map;

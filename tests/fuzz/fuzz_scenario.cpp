@@ -1,9 +1,11 @@
 // The scenario reader on arbitrary bytes, fed through a FILE* as the program
-// feeds it; then the echo, the checker's findings and everything the program
-// derives from the scenario before the window opens.
+// feeds it, with a buffer shorter than the file (stream.h); then the echo,
+// the checker's findings and everything the program derives from the
+// scenario before the window opens.
 #include <cstdint>
 #include <cstdio>
 
+#include "stream.h"
 #include "flight/camera.h"
 #include "flight/step.h"
 #include "scenario/check.h"
@@ -14,7 +16,7 @@ static SimState state;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     state = SimState{};
-    FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    FILE* in = fuzzStream(data, size);
     if (!in)
         return 0;
     const ScenarioReading reading = readScenarioFrom(in, "input.txt", state);

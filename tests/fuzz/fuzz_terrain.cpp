@@ -1,11 +1,12 @@
 // The terrain reader on arbitrary bytes: the first 16 give the four extents
 // (any int), the rest is the height file, fed through a FILE* as the program
-// feeds it; then the checker's findings and every cell the terrain list would
-// draw.
+// feeds it, with a buffer shorter than the file (stream.h); then the
+// checker's findings and every cell the terrain list would draw.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "stream.h"
 #include "render/geometry.h"
 #include "scenario/check.h"
 #include "scenario/terrain.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(extents, data, sizeof extents);
     state.Xtemin = extents[0], state.Xtemax = extents[1];
     state.Ytemin = extents[2], state.Ytemax = extents[3];
-    FILE* in = fmemopen(const_cast<uint8_t*>(data + 16), size - 16, "r");
+    FILE* in = fuzzStream(data + 16, size - 16);
     if (!in)
         return 0;
     const TerrainReading reading = readTerrainFrom(in, "terreno.txt", state);

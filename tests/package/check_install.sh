@@ -53,6 +53,27 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: 
 report=$(appstreamcli validate --no-net "$prefix/share/metainfo/org.example.flightsim.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate: $report"
 grep -qx "Terminal=true" "$desktop" || fail "a entrada do menu nao abre um terminal"
+
+# What the installed files name is installed: the menu entry's icon in every
+# size of the icon theme, the metadata's desktop entry, icon and program,
+# and each manual page's "see also".
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in "${icon_sizes[@]}"; do
+  [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" ] ||
+    fail "a entrada do menu pede o icone \"$icon\", que nao esta em hicolor/${size}x$size"
+done
+metainfo=$prefix/share/metainfo/org.example.flightsim.metainfo.xml
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ -f "$prefix/share/applications/$launchable" ] || fail "os metadados lancam \"$launchable\", que nao esta instalado"
+stock=$(sed -n 's:.*<icon type="stock">\(.*\)</icon>.*:\1:p' "$metainfo")
+[ "$stock" = "$icon" ] || fail "os metadados nomeiam o icone \"$stock\", a entrada do menu \"$icon\""
+binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+[ -x "$prefix/games/$binary" ] || fail "os metadados oferecem o programa \"$binary\", que nao esta em games"
+for page in share/man/man6/flightsim.6.gz share/man/man1/pgm2terrain.1.gz; do
+  while read -r name section; do
+    [ -f "$prefix/share/man/man$section/$name.$section.gz" ] || fail "$page remete a $name($section), que nao esta instalado"
+  done < <(zcat "$prefix/$page" | sed -n '/^\.SH "SEE ALSO"/,/^\.SH/s/^\.BR \([a-z0-9]*\) (\([0-9]\)).*/\1 \2/p')
+done
 command=$(sed -n 's/^Exec=//p' "$desktop")
 [ "$command" = "$prefix/games/flightsim $prefix/share/games/flightsim/examples/island" ] ||
   fail "a entrada do menu roda \"$command\""

@@ -27,8 +27,8 @@ const pgm2terrain = path.join(path.dirname(flightsim), 'pgm2terrain');
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-links-'));
 
 // A desktop program's run: its standard output (and error), whatever its status.
-function desktop(program, args, cwd) {
-  const run = spawnSync(program, args, { cwd, encoding: 'latin1' });
+function desktop(program, args, cwd, environment = {}) {
+  const run = spawnSync(program, args, { cwd, encoding: 'latin1', env: { ...process.env, ...environment } });
   return { out: run.stdout, err: run.stderr, status: run.status };
 }
 
@@ -124,7 +124,7 @@ try {
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
-      check(/^a fita "\/voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
+      check(/^a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
       await page.focus('#canvas');
       await page.keyboard.press('t');
       await key(page, 'a');
@@ -134,7 +134,13 @@ try {
       await page.select('#speed', '4');
       await runAfter(page, run);
       const options = await page.evaluate(() => shownRun.options);
-      check(options.join(' ') === '--replay /voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
+      check(options.join(' ') === '--replay voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
+      // What is on screen: the example, the tape it plays and its speed.
+      await page.click('#copy-link');
+      await page.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
+      const link = new URL(await page.$eval('#link', (field) => field.value));
+      check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+&velocidade=4$/.test(link.hash) &&
+            linkFiles(link.href)['voo.fita'].equals(islandTape), 'o link da fita assistida leva o exemplo, a fita e a velocidade');
     }
     await page.close();
   }
@@ -184,17 +190,18 @@ try {
   await runAfter(hostilePage, 0);
   check(await text(hostilePage, 'console') === fs.readFileSync(path.join(hostile, 'expected_stdout.txt'), 'latin1'),
         'um cenario hostil num link e ecoado como no desktop');
-  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_stderr.txt'), 'latin1'),
-        'e avisado como no desktop');
+  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_page_warnings.txt'), 'latin1'),
+        'e avisado como no desktop, nas palavras da pagina');
   const drawn = await hostilePage.evaluate(() => window.flightsim.framesDrawn);
   await hostilePage.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
   check(true, 'e a pagina segue');
-  await hostilePage.close();
+  // Another link pasted into the address of the open page opens as well.
   const markup = '<b>nome<b>&x=1';
-  const markupPage = await newPage(browser);
+  const markupPage = hostilePage;
+  const hostileRun = await runNumber(markupPage);
   await markupPage.goto(makeLink(base, folderWith('marcacao', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\n' + markup + '\n0\n',
                                                                 [markup]: '1 2\n3 4\n' })));
-  await runAfter(markupPage, 0);
+  await runAfter(markupPage, hostileRun);
   check((await text(markupPage, 'console')).includes('Arquivo de Entrada do Terreno: ' + markup + ' \n') &&
         await markupPage.$('b') === null && await text(markupPage, 'edit-terrain-name') === markup,
         'um nome com marcacao aparece como texto');
@@ -254,6 +261,19 @@ try {
     await upload(editor, '#files', files);
     const listed = await findings(editor, before);
     check(listed.join('\n') + '\n' === expected, 'o editor lista o que flightsim --check diz: ' + expected.split('\n')[0]);
+    // The terrain shown is the file the program reads: the name its echo
+    // prints (the desktop program without a display prints the echo, then stops).
+    const echoed = /\nArquivo de Entrada do Terreno: (.*) \n/.exec(desktop(flightsim, [folder], folder, { DISPLAY: '' }).out)[1];
+    if (/^[ -~]+$/.test(echoed))
+      check(await text(editor, 'edit-terrain-name') === echoed, 'o editor mostra o terreno que o programa le: ' + echoed);
+    // A finding in the terrain file puts the cursor in the terrain's text.
+    if (expected.includes('\nt.txt:2:3: ')) {
+      const buttons = await editor.$$('#findings li button');
+      for (const button of buttons)
+        if ((await button.evaluate((element) => element.textContent)).startsWith('t.txt:2:3: ')) await button.click();
+      const place = await editor.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]);
+      check(place[0] === 'edit-terrain' && place[1] === '1 2 3\n'.length + 2, 'a constatacao no terreno leva o cursor a linha 2, coluna 3 dele: ' + place);
+    }
   }
   // Heightmaps converted in the page: the desktop converter's files, byte
   // for byte, reduced as there; with the box, the input.txt too.
@@ -273,10 +293,22 @@ try {
     const inPage = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
     check(inPage.equals(fs.readFileSync(made)), 'o mapa ' + path.basename(image) + ' convertido na pagina e o do pgm2terrain, byte a byte');
   }
+  // Dropped on the editor rather than chosen.
+  const small = path.join(tools, 'small.pgm');
+  desktop(pgm2terrain, [small, path.join(work, 'solto.txt'), '--size', '100']);
+  let before = await checksDone(editor);
+  await editor.evaluate((bytes) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([new Uint8Array(bytes)], 'small.pgm'));
+    document.getElementById('edit-terrain').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, Array.from(fs.readFileSync(small)));
+  await findings(editor, before);
+  const dropped = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
+  check(dropped.equals(fs.readFileSync(path.join(work, 'solto.txt'))), 'um mapa solto sobre o editor e convertido como o escolhido');
   await editor.click('#heightmap-scenario');
   fs.rmSync(path.join(work, 'morro'), { recursive: true, force: true });
   desktop(pgm2terrain, [path.join(work, 'grande.pgm'), '--scenario', path.join(work, 'morro'), '--size', '100']);
-  let before = await checksDone(editor);
+  before = await checksDone(editor);
   await (await editor.$('#heightmap')).uploadFile(path.join(work, 'grande.pgm'));
   await findings(editor, before);
   const scenarioInPage = await editor.evaluate(() => [new TextDecoder().decode(editedFiles['input.txt']), terrainName,

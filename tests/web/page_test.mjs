@@ -1,143 +1,62 @@
-// The web page in headless Chromium: the island's echo byte for byte the
-// desktop program's, scenarios of the user's own drawn within a stated
-// tolerance of the desktop's golden frames of the same views, the desktop's
-// scripted session printed byte for byte, a hostile scenario echoed and
-// warned about as on the desktop, an unknown example refused. The expected
-// texts are the desktop program's output, kept as files.
+// The web page in headless Chromium, from the user's side: the island's echo
+// byte for byte the desktop program's, scenarios of the user's own drawn
+// within a stated tolerance of the desktop's golden frames of the same views,
+// the desktop's scripted session printed byte for byte, a hostile scenario
+// echoed as on the desktop with every finding of the checker shown, an
+// unknown example refused. The page shares itself with the program: input
+// only from the picture, keys only while it has the focus, every control
+// from the keyboard, one program at a time that leaves nothing behind, the
+// page's own words for the page, an accessibility audit. The expected texts
+// are the desktop program's output, kept as files.
 // A flight recorded in the page is checked by the page's replay and, when
 // FLIGHTSIM names the desktop program, by the desktop's.
 // Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs PAGE_DIR [SCREENSHOT.png]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
+         reports, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const goldenDir = path.join(here, '..', 'golden');
 const [pageDir, screenshot] = process.argv.slice(2);
 
-// A channel more than this many levels off makes a pixel differ (3%). Of
-// the 120,000 pixels 316 differed when this was written: the horizon, one
-// row lower in the browser, and single pixels on triangle edges, which the
-// browser rasterises otherwise than the desktop's Mesa. Materials that stay
-// unchanged between draws (the terrain all in its first band's grey) made
-// 12,778 differ; a viewing transform that does nothing, 100,208.
-const CHANNEL_TOLERANCE = 8;
-const DIFFERING_PIXELS_ALLOWED = 450;
+// The frames are compared with the desktop's golden frames within the
+// harness's tolerance: 316 of the 120,000 pixels differed when this was
+// written. Materials that stay unchanged between draws (the terrain all in
+// its first band's grey) made 12,778 differ; a viewing transform that does
+// nothing, 100,208.
+const DIFFERING_PIXELS_ALLOWED = differingAllowed(400, 300);
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.txt': 'text/plain' };
-
-function serve() {
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const golden = url.pathname.startsWith('/golden/');
-    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
-                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    fs.readFile(file, (error, data) => {
-      if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+// The GLUT timers pending in the page (a running program has one at a
+// time), and the browser's warnings about WebGL contexts.
+function countTimers() {
+  window.pendingTicks = new Set();
+  const set = window.setTimeout, clear = window.clearTimeout;
+  window.setTimeout = (func, delay, ...rest) => {
+    const timer = set(() => { window.pendingTicks.delete(timer); func(...rest); }, delay);
+    if (delay === 10 || delay === 20) window.pendingTicks.add(timer);
+    return timer;
+  };
+  window.clearTimeout = (timer) => { window.pendingTicks.delete(timer); clear(timer); };
 }
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? 'ok   ' : 'FALHA') + ' ' + what);
-  if (!condition) failures.push(what);
-}
+const contextWarnings = [];
 
 async function open(browser, url) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
-  if (process.env.PAGE_TEST_VERBOSE) page.on('console', (message) => console.log('pagina: ' + message.text()));
+  page.on('console', (message) => {
+    if (/WebGL contexts/.test(message.text())) contextWarnings.push(message.text());
+    if (process.env.PAGE_TEST_VERBOSE) console.log('pagina: ' + message.text());
+  });
+  await page.evaluateOnNewDocument(countTimers);
   await page.goto(url);
   await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 })
     .catch((error) => { throw new Error(error.message + '; ' + failures.join('; ')); });
   return page;
 }
 
-// The next frame the program draws (after ACTION, if given), read as it is
-// drawn, and compared in the page with the golden picture NAME.
-async function differingPixels(page, name, action) {
-  await page.evaluate(() => {
-    window.nextFrame = new Promise((resolve) => {
-      window.flightsim.onFrame = () => {
-        const gl = window.flightsim.ctx;
-        const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
-        const pixels = new Uint8Array(width * height * 4);
-        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        window.flightsim.onFrame = null;
-        resolve({ width, height, pixels });
-      };
-    });
-  });
-  if (action) await action();
-  return page.evaluate(async (name, tolerance) => {
-    const frame = await window.nextFrame;
-    const image = await createImageBitmap(await (await fetch('/golden/' + name + '.png')).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const golden = context.getImageData(0, 0, image.width, image.height).data;
-    if (image.width !== frame.width || image.height !== frame.height) return -1;
-    let differing = 0;
-    for (let y = 0; y < frame.height; ++y)
-      for (let x = 0; x < frame.width; ++x) {
-        const at = ((frame.height - 1 - y) * frame.width + x) * 4, g = (y * frame.width + x) * 4;
-        for (let c = 0; c < 3; ++c)
-          if (Math.abs(frame.pixels[at + c] - golden[g + c]) > tolerance) { ++differing; break; }
-      }
-    return differing;
-  }, name, CHANNEL_TOLERANCE);
-}
-
-// Events as the desktop tests send them: a button pressed and released where
-// the pointer is, with no motion; a key; the pointer moved to (x, y) of the
-// picture; a single step, a left click, with its report awaited.
-async function click(page, button) {
-  await page.evaluate((button) => {
-    const canvas = window.flightsim.canvas;
-    const rect = canvas.getBoundingClientRect();
-    for (const type of ['mousedown', 'mouseup'])
-      canvas.dispatchEvent(new MouseEvent(type, { button, bubbles: true, clientX: rect.left + (window.pointerX ?? 0),
-                                                  clientY: rect.top + (window.pointerY ?? 0) }));
-  }, button);
-}
-const RIGHT = 2, LEFT = 0;
-
-async function key(page, name) {
-  const before = await page.evaluate(() => window.flightsim.framesDrawn);
-  const shifted = /^[A-Z]$/.test(name);
-  if (shifted) await page.keyboard.down('Shift');
-  await page.keyboard.press(shifted ? 'Key' + name : name);
-  if (shifted) await page.keyboard.up('Shift');
-  await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
-}
-
-async function pointer(page, x, y) {
-  const rect = await page.$eval('#canvas', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.left, r.top]; });
-  await page.evaluate((x, y) => { window.pointerX = x; window.pointerY = y; }, x, y);
-  await page.mouse.move(rect[0] + x, rect[1] + y);
-}
-
-const reports = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').length);
-async function singleStep(page) {
-  const before = await reports(page);
-  await click(page, LEFT);
-  await page.waitForFunction((before) =>
-    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
-}
-
+const lastReport = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').pop());
 // The desktop's scripted session (tests/e2e/session_test.cpp), event for
 // event; its transcript is the desktop program's standard output.
 async function scriptedSession(page) {
@@ -188,50 +107,72 @@ function sameText(actual, expectedFile, what) {
   check(same, what);
 }
 
-const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
-// The hill of the desktop's golden frames: a 40 x 40 cone.
-function hillTerrain() {
-  let text = '';
-  for (let i = 0; i < 40; ++i) {
-    for (let j = 0; j < 40; ++j) text += (60 - Math.round(2.5 * Math.hypot(i - 20, j - 20))) + ' ';
-    text += '\n';
-  }
-  return text;
+// The checker's findings the page lists for the scenario on screen, once it
+// has checked it, a line each.
+async function findingsShown(page) {
+  await page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0');
+  return page.$$eval('#findings li', (items) => items.map((item) => item.textContent + '\n').join(''));
 }
-const sessionNaves = '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n-5 5 60 90 30 -20 0\n';
-const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n20 -45 36 90 0 0 0\n';
 
-// Waits for a run of the program that started after run RUN and draws.
-const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-  window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
+const sessionNaves = '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n-5 5 60 90 30 -20 0\n';
+
+const currentRun = (page) => page.evaluate(() => window.flightsim.pageRun);
 
 // Clicks the element SELECTOR, which starts the program anew, and waits for it.
 async function restartBy(page, selector) {
-  const run = await page.evaluate(() => window.flightsim.pageRun);
+  const run = await currentRun(page);
   await page.click(selector);
   await runAfter(page, run);
 }
 
-async function openOwn(page, files) {
-  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-page-'));
-  const paths = Object.entries(files).map(([name, content]) => {
-    fs.writeFileSync(path.join(folder, name), content);
-    return path.join(folder, name);
-  });
-  const input = await page.$('#files');
-  const run = await page.evaluate(() => window.flightsim.pageRun);
-  await input.uploadFile(...paths);
+// Chooses the example NAME and waits for its run.
+async function choose(page, name) {
+  const run = await currentRun(page);
+  await page.select('#example', name);
   await runAfter(page, run);
-  fs.rmSync(folder, { recursive: true });
 }
 
-const server = await serve();
+// Ends the flight with q, as the user does, and gives the tape as the page
+// has it then.
+async function quit(page) {
+  await page.focus('#canvas');
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.flightsim.stopped);
+  return Buffer.from(await page.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita'))));
+}
+
+// Checks FILE (a name and its content) as a tape over the present scenario
+// and gives the verdict the page shows.
+async function verifyInPage(page, name, content) {
+  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
+  fs.writeFileSync(path.join(folder, name), content);
+  await page.$eval('#verdict', (element) => { element.textContent = ''; });
+  await (await page.$('#tape')).uploadFile(path.join(folder, name));
+  await page.waitForFunction(() => document.getElementById('verdict').textContent !== '');
+  fs.rmSync(folder, { recursive: true });
+  return text(page, 'verdict');
+}
+
+// The centre of the element SELECTOR, scrolled into view, in the viewport;
+// a point beside the canvas for the body.
+async function centre(page, selector) {
+  return page.$eval(selector, (element) => {
+    if (element === document.body) return [window.innerWidth - 2, window.innerHeight - 2];
+    element.scrollIntoView({ block: 'center' });
+    const box = element.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  });
+}
+
+const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
-const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', '--disable-quic'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+const browser = await launch();
+const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
+// Advice a page user cannot follow: the desktop's options and commands, and
+// the paths the page gives the program.
+const DESKTOP_ADVICE = /flightsim |--[a-z]|\/cenario|\/fita|\/voo\.fita/;
+const PANELS = ['notice', 'console', 'warnings', 'findings', 'verdict'];
 try {
   const island = await open(browser, base);
   sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'),
@@ -239,19 +180,32 @@ try {
   await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await island.bringToFront();
   await island.click('#copy');
-  await new Promise((resolve) => setTimeout(resolve, 200));
+  await island.waitForFunction(() => navigator.clipboard.readText().then((copied) => copied !== ''));
   sameText(await island.evaluate(() => navigator.clipboard.readText()), path.join(here, 'island_echo.txt'),
            'o botao copia o console inteiro');
   if (screenshot) {
-    await island.setViewport({ width: 1100, height: 560 });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await island.setViewport({ width: 1100, height: 700 });
     await island.screenshot({ path: screenshot });
   }
+  await island.setViewport({ width: 800, height: 600 });
+  const outOfView = await island.evaluate(() => ['canvas', 'console'].filter((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return box.left < 0 || box.top < 0 || box.right > window.innerWidth || box.bottom > window.innerHeight;
+  }));
+  check(outOfView.length === 0, 'a 800 x 600 a imagem e o console estao a vista: ' + outOfView.join(', '));
+  const keys = await text(island, 'keys');
+  check(/^Teclas: /.test(keys) && (!process.env.FLIGHTSIM ||
+        execFileSync(path.resolve(process.env.FLIGHTSIM), ['--help'], { encoding: 'utf8' }).includes(keys)),
+        'a pagina lista as teclas como --help as lista');
+  check(/h mostra sobre a imagem o painel de instrumentos/.test(await island.$eval('.help p', (p) => p.textContent)),
+        'e diz que h mostra o painel');
 
   await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
-  const differing = await differingPixels(island, 'cockpit_start');
+  const { differing } = await differingPixels(island, 'cockpit_start');
   console.log('     pixels diferentes de cockpit_start: ' + differing);
   check(differing >= 0 && differing <= DIFFERING_PIXELS_ALLOWED, 'o quadro inicial do cenario proprio e o do desktop');
+  check(await island.$eval('#example', (select) => select.selectedOptions[0].textContent) === 'seus arquivos',
+        'a escolha mostra "seus arquivos" para os arquivos escolhidos');
 
   // After the pause: the keys, then the frame drawn for the last key, as the
   // desktop's golden views are taken.
@@ -260,66 +214,247 @@ try {
     await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
     await click(island, RIGHT);
     for (const name of keys.slice(0, -1)) await key(island, name);
-    const after = await differingPixels(island, golden, () => key(island, keys[keys.length - 1]));
+    const { differing: after } = await differingPixels(island, golden, () => key(island, keys[keys.length - 1]));
     console.log('     pixels diferentes de ' + golden + ': ' + after);
     check(after >= 0 && after <= DIFFERING_PIXELS_ALLOWED, 'apos ' + keys.join(' ') + ' o quadro e o do desktop');
   }
 
-  await openOwn(island, { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' });
+  await openOwn(island, sessionFiles);
   await scriptedSession(island);
   sameText(await text(island, 'console'), path.join(here, '..', 'e2e', 'transcripts', 'scripted_session.txt'),
            'a sessao roteirizada imprime o que o programa do desktop imprime, byte a byte');
   check(await text(island, 'warnings') === '', 'e nada em stderr');
 
-  // A flight recorded in the page, ended with q, checked by the page's own
-  // replay and, given FLIGHTSIM (the desktop program), by the desktop's.
+  // Only the picture takes the pointer's buttons: while paused, clicks and
+  // right clicks anywhere else change nothing, and a recording tapes none of
+  // them; a press over the picture counts wherever it is released.
   await restartBy(island, '#record');
-  const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
-  await openOwn(island, sessionFiles);
   await click(island, RIGHT);
-  await pointer(island, 300, 100);
-  for (const name of ['a', 'c', 'b', 'v', 'h']) await key(island, name);
-  await singleStep(island);
-  await click(island, RIGHT);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  await island.keyboard.press('q');
-  await island.waitForFunction(() => window.flightsim.stopped);
-  check(await text(island, 'notice') === 'O programa terminou.', 'q termina o programa na pagina');
-  const tape = Buffer.from(await island.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita'))));
-  check(/\nfim /.test(tape.toString()), 'a fita gravada termina com fim');
-  await restartBy(island, '#record');
-  const tapeFolder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
-  fs.writeFileSync(path.join(tapeFolder, 'voo.fita'), tape);
-  const run = await island.evaluate(() => window.flightsim.pageRun);
-  await (await island.$('#tape')).uploadFile(path.join(tapeFolder, 'voo.fita'));
-  await island.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-    document.getElementById('console').textContent !== '', {}, run);
-  check(await text(island, 'console') === 'reproduz\n', 'a pagina confere a fita: ' + JSON.stringify(await text(island, 'console')));
-  if (process.env.FLIGHTSIM) {
-    fs.mkdirSync(path.join(tapeFolder, 'cenario'));
-    for (const [name, content] of Object.entries(sessionFiles)) fs.writeFileSync(path.join(tapeFolder, 'cenario', name), content);
-    let verdict;
-    try {
-      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
-                             { cwd: tapeFolder, encoding: 'utf8' });
-    } catch (error) {
-      verdict = String(error.stdout) + String(error.stderr);
+  const paused = await text(island, 'console');
+  const framesPaused = await island.evaluate(() => window.flightsim.framesDrawn);
+  for (const selector of ['#copy', '#download', '#console', '.help p', '#keys', '#keys-title', 'body']) {
+    for (const button of ['left', 'right']) {
+      const [x, y] = await centre(island, selector);
+      await island.mouse.click(x, y, { button });
     }
-    check(verdict === 'reproduz\n', 'o programa do desktop confere a fita da pagina: ' + JSON.stringify(verdict));
+    check(await text(island, 'console') === paused &&
+          await island.evaluate(() => window.flightsim.framesDrawn) === framesPaused,
+          'em pausa, cliques em ' + selector + ' nao mudam nada');
   }
-  fs.rmSync(tapeFolder, { recursive: true });
+  await island.evaluate(() => window.scrollTo(0, 0));
+  for (const [from, to, steps] of [['#canvas', '#copy', true], ['#copy', '#canvas', false], ['#canvas', '#canvas', true]]) {
+    const before = await reports(island);
+    await island.mouse.move(...await centre(island, from));
+    await island.mouse.down();
+    await island.mouse.move(...await centre(island, to));
+    await island.mouse.up();
+    // A step's report comes at the next tick; where none comes, the report
+    // of a click over the picture after it shows that none came before.
+    if (steps) await island.waitForFunction((before) => document.getElementById('console').textContent
+      .split('\t Nave corrente: ').length > before, {}, before);
+    else await singleStep(island);
+    check(await reports(island) === before + 1, 'apertado em ' + from + ' e solto em ' + to +
+          (steps ? ' avanca um passo' : ' nao conta'));
+  }
+  // The pause, the two presses over the picture and the step after the one
+  // that did not count: a press and a release each.
+  const tapedClicks = (await quit(island)).toString().split('\n').filter((line) => line.startsWith('botao'));
+  check(tapedClicks.length === 4 * 2, 'a fita grava so os botoes da imagem: ' + tapedClicks.length + ' linhas');
 
-  // Numbers the GNU C library reads otherwise than WebAssembly's musl: beyond
-  // an int, nan and inf, hexadecimal, an exponent without digits.
+  // q ends the tape before the page says the program ended, every time.
+  let endedTapes = 0, tape = null;
+  for (let flight = 0; flight < 20; ++flight) {
+    await restartBy(island, '#restart');
+    await click(island, RIGHT);
+    await pointer(island, 300, 100);
+    for (const name of ['a', 'c', 'b', 'v', 'h']) await key(island, name);
+    await singleStep(island);
+    tape = await quit(island);
+    if (/\nfim /.test(tape.toString()) && await text(island, 'notice') === 'O programa terminou.') ++endedTapes;
+  }
+  check(endedTapes === 20, 'a fita gravada termina com fim quando a pagina diz que o programa terminou: ' +
+        endedTapes + ' de 20');
+
+  // A tape checked in the page, the flight going on; and by the desktop.
+  await restartBy(island, '#record');
+  const flying = await currentRun(island);
+  const drawn = await island.evaluate(() => window.flightsim.framesDrawn);
+  check(await verifyInPage(island, 'voo.fita', tape) === 'reproduz\n', 'a pagina confere a fita');
+  await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn, {}, drawn);
+  check(await currentRun(island) === flying, 'e o voo segue na tela');
+  const verdict = desktopVerdict(sessionFiles, tape);
+  if (verdict !== null)
+    check(verdict === 'reproduz\n', 'o programa do desktop confere a fita da pagina: ' + JSON.stringify(verdict));
+
+  // Keys reach the flight only while the picture has the focus.
+  await click(island, RIGHT);
+  await singleStep(island);
+  const speed = /vel = [^\t]*/.exec(await lastReport(island))[0];
+  const framesBefore = await island.evaluate(() => window.flightsim.framesDrawn);
+  for (const selector of ['#copy', '#restart', '#console', 'body']) {
+    await island.focus(selector);
+    for (const name of ['a', 'a', 'v', 'b']) await island.keyboard.press(name);
+  }
+  check(await island.evaluate(() => window.flightsim.framesDrawn) === framesBefore, 'teclas com o foco fora da imagem nao desenham');
+  await singleStep(island);
+  check(/vel = [^\t]*/.exec(await lastReport(island))[0] === speed, 'nem mudam a velocidade (' + speed + ')');
+
+  // Tab and Shift+Tab through the picture and every control, each focus
+  // visible; the flight gets neither.
+  const TAB_ORDER = ['canvas', 'fullscreen', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
+                     'copy-link', 'link', 'watch', 'speed', 'copy', 'console', 'keys', 'edit-input', 'edit-terrain',
+                     'fly-edited', 'heightmap', 'heightmap-scenario'];
+  await island.focus('#canvas');
+  const framesBeforeTab = await island.evaluate(() => window.flightsim.framesDrawn);
+  const walked = [], unseen = [];
+  for (const [press, steps] of [['Tab', TAB_ORDER.length - 1], ['Shift+Tab', TAB_ORDER.length - 1]])
+    for (let k = 0; k < steps; ++k) {
+      if (press === 'Tab') await island.keyboard.press('Tab');
+      else {
+        await island.keyboard.down('Shift');
+        await island.keyboard.press('Tab');
+        await island.keyboard.up('Shift');
+      }
+      const [id, outline] = await island.evaluate(() => [document.activeElement.id,
+                                                         getComputedStyle(document.activeElement).outlineStyle]);
+      walked.push(id);
+      if (outline === 'none') unseen.push(id);
+    }
+  const expectedWalk = [...TAB_ORDER.slice(1), ...TAB_ORDER.slice(0, -1).reverse()];
+  check(walked.join(' ') === expectedWalk.join(' '), 'Tab e Shift+Tab passam por todos os controles: ' + walked.join(' '));
+  check(unseen.length === 0, 'cada foco se ve: ' + unseen.join(' '));
+  check(await island.evaluate(() => window.flightsim.framesDrawn) === framesBeforeTab, 'e o voo nao recebe o Tab');
+
+  // The controls from the keyboard, as a browser's controls work.
+  await island.focus('#record');
+  let run = await currentRun(island);
+  await island.keyboard.press(' ');
+  await runAfter(island, run);
+  check(await island.$eval('#record', (box) => box.checked), 'Espaco marca "Gravar" e recomeca gravando');
+  await island.keyboard.press(' ');
+  await island.focus('#copy');
+  await island.evaluate(() => navigator.clipboard.writeText(''));
+  await island.keyboard.press('Enter');
+  await island.waitForFunction(() => navigator.clipboard.readText().then((copied) => copied !== ''));
+  check(await island.evaluate(() => navigator.clipboard.readText()) === await text(island, 'console'),
+        'Enter em "Copiar" copia o console');
+  run = await currentRun(island);
+  await island.focus('#restart');
+  await island.keyboard.press('Enter');
+  await runAfter(island, run);
+  check(true, 'Enter em "Recomecar" recomeca');
+
+  // The console follows what the program prints, unless scrolled up.
+  await click(island, RIGHT);
+  const atBottom = () => island.$eval('#console', (panel) => panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
+  for (let step = 0; step < 6; ++step) await singleStep(island);
+  check(await island.$eval('#console', (panel) => panel.scrollHeight > panel.clientHeight) && await atBottom(),
+        'o console segue o que o programa escreve');
+  await island.$eval('#console', (panel) => { panel.scrollTop = 0; });
+  await singleStep(island);
+  check(await island.$eval('#console', (panel) => panel.scrollTop) === 0, 'mas nao quando o usuario rolou para cima');
+
+  // The page's own words: every finding of the checker, as --check prints
+  // them; no advice a page user cannot follow; the tape named as the user's
+  // file is; the echo's bytes as a terminal shows them.
   const hostile = path.join(here, 'hostile_numbers');
-  await openOwn(island, { 'input.txt': fs.readFileSync(path.join(hostile, 'input.txt')),
-                          't.txt': fs.readFileSync(path.join(hostile, 't.txt')) });
+  const hostileFiles = { 'input.txt': fs.readFileSync(path.join(hostile, 'input.txt')),
+                         't.txt': fs.readFileSync(path.join(hostile, 't.txt')) };
+  await openOwn(island, hostileFiles);
   sameText(await text(island, 'console'), path.join(hostile, 'expected_stdout.txt'),
            'um cenario hostil e ecoado como no desktop');
-  sameText(await text(island, 'warnings'), path.join(hostile, 'expected_stderr.txt'), 'e avisado como no desktop');
-  const drawn = await island.evaluate(() => window.flightsim.framesDrawn);
-  await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
+  sameText(await findingsShown(island), path.join(hostile, 'expected_check.txt'),
+           'e a pagina mostra cada achado como --check');
+  sameText(await text(island, 'warnings'), path.join(hostile, 'expected_page_warnings.txt'),
+           'e os avisos do desktop, nas palavras da pagina');
+  const seesFlight = await island.evaluate(() => window.flightsim.framesDrawn);
+  await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, seesFlight);
   check(true, 'e a pagina segue desenhando');
+  const utf8 = path.join(here, 'invalid_utf8');
+  await openOwn(island, { 'input.txt': fs.readFileSync(path.join(utf8, 'input.txt')) });
+  sameText(await text(island, 'console'), path.join(utf8, 'expected_stdout.txt'),
+           'bytes invalidos no eco: um U+FFFD por byte, nada perdido depois');
+  const PAGE_WORDS = [
+    ['um cenario com mais achados do que os avisos mostram', () => openOwn(island, hostileFiles), 'warnings',
+     /veja todos em "O que a conferencia encontra"$/m],
+    ['arquivos sem input.txt', () => openOwn(island, { 'terra.txt': '1 2\n3 4\n' }), 'warnings', /escolha em "Abrir o seu"/],
+    ['uma fita de outro cenario', () => choose(island, 'valley').then(() => verifyInPage(island, 'minha.fita', tape)),
+     'verdict', /com que ela foi gravada$/m],
+    ['uma fita ilegivel', () => verifyInPage(island, 'minha fita.txt', 'nada disso\n'), 'verdict', /^erro: .*minha fita\.txt/],
+  ];
+  for (const [what, action, panel, expected] of PAGE_WORDS) {
+    await action();
+    const texts = await Promise.all(PANELS.map((id) => text(island, id)));
+    const advice = texts.filter((shown) => DESKTOP_ADVICE.test(shown));
+    check(expected.test(await text(island, panel)) && advice.length === 0,
+          what + ': a pagina fala por si (' + JSON.stringify((await text(island, panel)).slice(0, 160)) +
+          (advice.length ? '; conselho do desktop: ' + JSON.stringify(advice) : '') + ')');
+  }
+
+  // The choice: the example chosen again after the user's files starts it.
+  await openOwn(island, sessionFiles);
+  await choose(island, 'island');
+  sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'), 'a ilha escolhida de novo recomeca');
+
+  // The tape downloads as voo.fita, whole.
+  await restartBy(island, '#record');
+  const recorded = await quit(island);
+  const downloads = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-download-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  const downloaded = new Promise((resolve) => {
+    let name = '';
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+  });
+  await island.click('#download');
+  const downloadName = await downloaded;
+  check(downloadName === 'voo.fita' && fs.readFileSync(path.join(downloads, downloadName)).equals(recorded),
+        'a fita baixa como voo.fita, inteira: ' + downloadName);
+  fs.rmSync(downloads, { recursive: true });
+  await restartBy(island, '#record');
+
+  // One program at a time, whatever the order of the clicks.
+  for (const changes of [2, 10]) {
+    const before = await currentRun(island);
+    await island.evaluate((changes) => {
+      const select = document.getElementById('example');
+      for (let k = 0; k < changes; ++k) {
+        select.value = k % 2 ? 'island' : 'valley';
+        select.dispatchEvent(new Event('change'));
+      }
+    }, changes);
+    await island.waitForFunction((last) => window.flightsim && window.flightsim.pageRun === last &&
+      window.flightsim.framesDrawn >= 2, {}, before + changes);
+    const timers = await island.evaluate(() => window.pendingTicks.size);
+    check(timers === 1, changes + ' trocas rapidas de exemplo deixam um programa so: ' + timers + ' temporizador(es)');
+    sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'), 'e o seu eco uma vez');
+  }
+
+  // Every run releases what it held: 40 runs later the heap is where the
+  // first left it, and the browser never ran short of WebGL contexts.
+  const heap = await island.createCDPSession();
+  const heapNow = async () => {
+    await heap.send('HeapProfiler.collectGarbage');
+    const usage = await heap.send('Runtime.getHeapUsage');
+    return (usage.usedSize + (usage.backingStorageSize || 0)) / 1e6;
+  };
+  let firstHeap = 0;
+  for (let k = 0; k < 40; ++k) {
+    await choose(island, k % 2 ? 'island' : 'valley');
+    if (k === 0) firstHeap = await heapNow();
+  }
+  const lastHeap = await heapNow();
+  console.log('     heap apos a 1a e a 40a execucao: ' + firstHeap.toFixed(1) + ' e ' + lastHeap.toFixed(1) + ' MB');
+  check(lastHeap - firstHeap < 20, 'a memoria de 40 execucoes fica a 20 MB da primeira');
+  check(contextWarnings.length === 0, 'nenhum aviso de contextos WebGL demais: ' + contextWarnings.length);
+
+  // An accessibility audit of the page as it flies.
+  await island.addScriptTag({ path: path.join(here, 'node_modules', 'axe-core', 'axe.min.js') });
+  const violations = await island.evaluate(async () => (await window.axe.run()).violations
+    .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+    .map((violation) => violation.id + ': ' + violation.nodes.map((node) => node.target.join(' ')).join(', ')));
+  check(violations.length === 0, 'axe-core: nenhuma violacao seria ou critica ' + JSON.stringify(violations));
   await island.close();
 
   const unknown = await open(browser, base + '?example=%3Cb%3Enada%3C%2Fb%3E');
@@ -361,6 +496,21 @@ try {
   await valley.close();
 } finally {
   await browser.close();
+}
+
+// Without WebGL: the page says so and what to try, the echo still shown.
+const withoutWebGL = await launch(['--disable-3d-apis']);
+try {
+  const page = await withoutWebGL.newPage();
+  page.on('pageerror', (error) => failures.push('erro na pagina sem WebGL: ' + (error.message || String(error))));
+  await page.goto(base);
+  await page.waitForFunction(() => !document.getElementById('no-webgl').hidden);
+  check(/WebGL.*Tente /.test(await text(page, 'no-webgl')) && await page.$eval('#no-webgl', (box) => box.offsetHeight > 0) &&
+        await page.$eval('#canvas', (canvas) => canvas.offsetHeight === 0),
+        'sem WebGL a pagina diz o que falta e o que tentar, em lugar da imagem');
+  sameText(await text(page, 'console'), path.join(here, 'island_echo.txt'), 'e mostra o eco');
+} finally {
+  await withoutWebGL.close();
   server.close();
 }
 if (failures.length) {

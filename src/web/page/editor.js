@@ -11,63 +11,42 @@ const findingsList = document.getElementById('findings');
 const heightmapReport = document.getElementById('heightmap-report');
 const utf8 = new TextEncoder();
 
-// Keys typed into the editor's fields are theirs: the browser's GLUT listens
-// for keys on the whole window, before anything else on the page does, so
-// this listener, added before any program starts, hands them to the field
-// alone.
-for (const type of ['keydown', 'keypress', 'keyup'])
-  window.addEventListener(type, (event) => {
-    if (event.target instanceof HTMLTextAreaElement) event.stopImmediatePropagation();
-  }, true);
-
 // The scenario's files as edited ({name: bytes}): those of the scenario on
 // screen, input.txt and the terrain file replaced by their text once typed
 // in. A file not typed in keeps its bytes, whatever they are.
 let editedFiles = {};
 let terrainName = 'terreno.txt';
 
-// The terrain file that input.txt names: the word after the eight bounds
-// (its first 31 bytes, as the program reads it) when they are whole numbers;
-// otherwise the one named so far.
-function terrainNameOf(text) {
-  const words = text.split(/\s+/).filter((word) => word !== '');
-  if (words.length < 9 || !words.slice(0, 8).every((word) => /^[+-]?[0-9]+$/.test(word))) return terrainName;
-  return new TextDecoder().decode(utf8.encode(words[8]).slice(0, 31));
+// The name of the terrain file, read from input.txt's BYTES as the program
+// reads it: two groups of four whole numbers, each group ending at its first
+// value that is not one (a sign taken stays taken, and what ended it is left
+// for what follows), then the name's first 31 bytes. Without a name, the one
+// named so far.
+function terrainNameOf(bytes) {
+  const isSpace = (byte) => byte === 32 || (byte >= 9 && byte <= 13);
+  let at = 0;
+  const skipSpace = () => { while (at < bytes.length && isSpace(bytes[at])) ++at; };
+  const wholeNumber = () => {
+    skipSpace();
+    if (bytes[at] === 43 || bytes[at] === 45) ++at;
+    const digits = at;
+    while (at < bytes.length && bytes[at] >= 48 && bytes[at] <= 57) ++at;
+    return at > digits;
+  };
+  for (let group = 0; group < 2; ++group)
+    for (let value = 0; value < 4 && wholeNumber(); ++value);
+  skipSpace();
+  const name = at;
+  while (at < bytes.length && at - name < 31 && !isSpace(bytes[at])) ++at;
+  return at > name ? new TextDecoder().decode(bytes.subarray(name, at)) : terrainName;
 }
 
 const textOf = (bytes) => bytes ? new TextDecoder().decode(bytes) : '';
 
 function showTerrain() {
-  terrainName = terrainNameOf(inputEditor.value);
+  terrainName = terrainNameOf(editedFiles['input.txt'] || new Uint8Array());
   terrainLabel.textContent = terrainName;
   terrainEditor.value = textOf(editedFiles[terrainName]);
-}
-
-// A run of one of the page's programs without a window: CREATE, the
-// program's factory, with its WASM (compiled once), on FILES in the folder
-// FOLDER, started there with ARGUMENTS; its exit status, standard output and
-// error as lines, and its file system.
-const compiled = {};
-async function runTool(create, wasm, folder, files, argumentList) {
-  compiled[wasm] ??= fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-  const module = await compiled[wasm];
-  const out = [], err = [];
-  const tool = await create({
-    print: (line) => out.push(line),
-    printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) err.push(line); },
-    instantiateWasm: (imports, done) => {
-      WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
-      return {};
-    },
-  });
-  tool.FS.mkdir(folder);
-  for (const [name, bytes] of Object.entries(files)) tool.FS.writeFile(folder + '/' + name, bytes);
-  tool.FS.chdir(folder);
-  const status = tool.callMain(argumentList);
-  // Emscripten's umask makes the files a program creates unreadable (mode
-  // 000) to its own file system; the page reads them all the same.
-  tool.FS.ignorePermissions = true;
-  return { status, out, err, FS: tool.FS };
 }
 
 // Where a finding points: FILE:LINE:COLUMN: at its start, in one of the two
@@ -121,9 +100,9 @@ let checkTimer = null;
 async function checkEdited() {
   const asked = ++checksAsked;
   findingsList.dataset.pending = '1';
-  const result = await runTool(createFlightsim, 'flightsim.wasm', SCENARIO_FOLDER, editedFiles, ['--check', '.']);
+  const result = await runTool(createFlightsim, PROGRAM, { [SCENARIO_FOLDER]: editedFiles }, ['--check', '.']);
   if (asked !== checksAsked) return;
-  showFindings([...result.out, ...result.err]);
+  showFindings([...result.out, ...result.err].map(inPageWords));
   findingsList.dataset.checked = String(asked);
   if (checkTimer === null) findingsList.dataset.pending = '0';
 }
@@ -167,15 +146,15 @@ document.getElementById('fly-edited').addEventListener('click', () => {
 async function convertHeightmap(file) {
   const image = /^\.*$/.test(file.name) ? 'mapa' : file.name;
   const withScenario = document.getElementById('heightmap-scenario').checked;
-  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm', 'conversao',
-    { [image]: new Uint8Array(await file.arrayBuffer()) },
+  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm',
+    { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
     [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
   heightmapReport.textContent = [...result.out, ...result.err].join('\n');
   if (result.status !== 0) return;
   if (withScenario) {
     editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');
     inputEditor.value = textOf(editedFiles['input.txt']);
-    terrainName = terrainNameOf(inputEditor.value);
+    terrainName = terrainNameOf(editedFiles['input.txt']);
   }
   editedFiles[terrainName] = result.FS.readFile(withScenario ? SCENARIO_FOLDER + '/' + terrainName : terrainName);
   showTerrain();

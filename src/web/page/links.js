@@ -142,13 +142,6 @@ function linkNotice(text) {
   notice.textContent = text;
 }
 
-async function exampleFiles(name) {
-  const files = {};
-  for (const file of EXAMPLES[name])
-    files[file] = new Uint8Array(await (await fetch('examples/' + name + '/' + file)).arrayBuffer());
-  return files;
-}
-
 // Opens the link in the page's address: its files (or the example EXAMPLE)
 // flown, its tape played. A link that is too long or does not decode opens
 // nothing and says why.
@@ -167,10 +160,10 @@ async function openLink(example) {
     linkNotice('Link quebrado (' + error.message + '). Nada foi aberto.');
     return;
   }
-  if (link.files && !('input.txt' in link.files)) linkNotice('Nenhum input.txt entre os arquivos do link.');
   const files = link.files || await exampleFiles(example);
-  if (link.tape) await watchTape(files, link.tape, link.speed || 1);
-  else await fly(files);
+  const shown = link.files ? OWN_FILES : example;
+  if (link.tape) await watchTape(files, link.tape, link.speed || 1, shown);
+  else await fly(files, [], null, shown);
 }
 
 // The tape on screen: the one the last run recorded, plays or checked.
@@ -212,8 +205,8 @@ async function copyLink() {
   const field = document.getElementById('link');
   if (link.length > LINK_LIMIT) {
     field.value = '';
-    linkNotice('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT +
-               ' que os navegadores abrem: baixe a fita e mande-a como arquivo.');
+    linkNotice('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT + ' que os navegadores abrem: ' +
+               (shownTape() ? 'baixe a fita e mande-a como arquivo.' : 'mande os arquivos do cenario como arquivos.'));
     return;
   }
   field.value = link;

@@ -1,6 +1,9 @@
 // The page around the program: it starts the program on a bundled example or
-// on the user's own files, shows its standard output as text in the console
-// panel and its warnings below it.
+// on the user's own files, one program at a time, shows its standard output
+// as text in the console panel and its warnings below it; it records,
+// downloads and checks tapes. The page's other parts (links, watching a
+// tape, the editor) start it through fly() and hear of each run through the
+// event flightsim-run.
 'use strict';
 
 // The bundled examples and the files each one reads.
@@ -9,112 +12,211 @@ const EXAMPLES = {
   valley: ['input.txt', 'terreno.txt'],
 };
 const FIRST_EXAMPLE = 'island';
-const SCENARIO_FOLDER = 'cenario';  // under the program's working folder, /
-const TAPE = '/voo.fita';            // beside the scenario's folder
+const OWN_FILES = '';                // the choice while the user's own files fly
+const SCENARIO_FOLDER = 'cenario';   // under the program's start folder, /
+const TAPE = 'voo.fita';             // a recording's tape, beside it; also its name when downloaded
+const CHECKED_TAPE_FOLDER = '/fita'; // a tape to check goes here, under the name the user's file has
+const PROGRAM = 'flightsim.wasm';
+const NO_WEBGL = 'Este navegador nao deu ao programa um contexto WebGL, sem o qual ele nao desenha. Tente ' +
+  'ativar a aceleracao grafica (ou o WebGL) nas configuracoes do navegador, atualiza-lo ou abrir a pagina em ' +
+  'outro navegador; o console abaixo mostra o que o programa leu.';
 
-const consolePanel = document.getElementById('console');
-const warningsPanel = document.getElementById('warnings');
-const notice = document.getElementById('notice');
+const byId = (id) => document.getElementById(id);
+const consolePanel = byId('console');
+const warningsPanel = byId('warnings');
+const notice = byId('notice');
+const verdict = byId('verdict');
+const choice = byId('example');
 
-// The run that owns the panels; an earlier one is stopped and silenced.
-let currentRun = 0;
-
-// Everything the program prints goes in as text, never as markup.
-function printer(panel, run) {
-  return (line) => { if (run === currentRun) panel.appendChild(document.createTextNode(line + '\n')); };
+// Appends LINE to PANEL as text, never as markup, following the panel down
+// unless the user has scrolled it up.
+function append(panel, line) {
+  const following = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
+  panel.appendChild(document.createTextNode(line + '\n'));
+  if (following) panel.scrollTop = panel.scrollHeight;
 }
 
-// The browser's GL emulation announces itself on standard error: not the
-// program's words.
-function warningPrinter(panel, run) {
-  const print = printer(panel, run);
-  return (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) print(line); };
+// A program's code (WASM, its file), fetched and compiled once for every run.
+const compiledCode = { [PROGRAM]: programCompiling };  // the flight's, compiling since the page's head
+function compiledProgram(wasm) {
+  compiledCode[wasm] = compiledCode[wasm] ||
+    fetch(wasm).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  return compiledCode[wasm];
+}
+
+// A new instance of a program (CREATE, its factory; WASM, its code) with
+// SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
+// error as text, the flight's as a terminal shows its bytes.
+async function instance(create, wasm, settings, output, errors) {
+  const code = await compiledProgram(wasm);
+  return create({
+    ...settings,
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(code, imports).then(receive);
+      return {};
+    },
+    print: output,
+    printBytes: (bytes) => output(terminalText(bytes)),
+    printErrBytes: (bytes) => errors(terminalText(bytes)),
+    // The browser's GL emulation announces itself: not the program's words.
+    printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) errors(line); },
+  });
+}
+
+// FOLDERS ({folder: {name: bytes}}) in the program's file system.
+function putFolders(program, folders) {
+  for (const [folder, files] of Object.entries(folders)) {
+    program.FS.mkdir(folder);
+    for (const [name, bytes] of Object.entries(files)) program.FS.writeFile(folder + '/' + name, bytes);
+  }
+}
+
+// Runs a program (CREATE, WASM) without a window: FOLDERS put in its file
+// system, started in the first of them with ARGUMENTS. Gives its exit status,
+// its lines of standard output and error, and its file system.
+async function runTool(create, wasm, folders, argumentList) {
+  const result = { status: 0, out: [], err: [] };
+  const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
+  putFolders(tool, folders);
+  tool.FS.chdir(Object.keys(folders)[0]);
+  result.status = tool.callMain(argumentList);
+  // Emscripten's umask makes the files a program creates unreadable (mode
+  // 000) to its own file system; the page reads them all the same.
+  tool.FS.ignorePermissions = true;
+  result.FS = tool.FS;
+  return result;
+}
+
+// What flies now: the scenario ({files, choice}), how it was started
+// (options and a tape's bytes) and its program, once it runs. Each start
+// takes a number; a start that a later one has overtaken gives up at its
+// next step, releasing what it made.
+const flight = { scenario: { files: {}, choice: FIRST_EXAMPLE }, options: [], tape: null, program: null };
+let latestStart = 0;
+
+function release(program) {
+  program.stopped = true;
+  if (program.releaseGlut) program.releaseGlut();
+}
+
+function stopFlight() {
+  if (flight.program) release(flight.program);
+  flight.program = null;
+  window.flightsim = null;
 }
 
 // A fresh canvas for every run: each program gets a WebGL context of its own.
+// It takes the focus if the old one had it, or when the page opens.
 function freshCanvas() {
-  const old = document.getElementById('canvas');
-  const canvas = old.cloneNode(false);
+  const old = byId('canvas');
+  const canvas = takeEarlyCanvas(old) || old.cloneNode(false);
+  const focused = document.activeElement === old || latestStart === 1;
+  canvas.hidden = false;
   old.replaceWith(canvas);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  if (focused) canvas.focus();
   return canvas;
 }
 
-// The scenario's files of the present run, for starting it again.
-let scenarioFiles = {};
-
-// Starts the program on FILES ({name: Uint8Array}), as if started in their
-// folder, with OPTIONS before the folder; TAPE holds a tape's bytes, if any.
-async function fly(files, options = [], tape = null) {
-  scenarioFiles = files;
-  const run = ++currentRun;
-  if (window.flightsim) window.flightsim.stopped = true;
-  consolePanel.textContent = '';
-  warningsPanel.textContent = '';
-  window.flightsim = null;
-  const canvas = freshCanvas();
-  const program = await createFlightsim({
-    canvas,
-    print: printer(consolePanel, run),
-    printErr: warningPrinter(warningsPanel, run),
-    framesDrawn: 0,
-    pageRun: run,
-  });
-  program.FS.mkdir(SCENARIO_FOLDER);
-  for (const [name, bytes] of Object.entries(files))
-    program.FS.writeFile(SCENARIO_FOLDER + '/' + name, bytes);
-  if (tape) program.FS.writeFile(TAPE, tape);
-  const recording = document.getElementById('record').checked && !tape;
-  program.callMain([...options, ...(recording ? ['--record', TAPE] : []), SCENARIO_FOLDER]);
-  canvas.focus();
-  window.flightsim = program;
-  document.dispatchEvent(new CustomEvent('flightsim-run', { detail: { files, options, tape, tapePath: TAPE } }));
+function clearPanels() {
+  for (const panel of [consolePanel, warningsPanel, verdict]) panel.textContent = '';
+  byId('no-webgl').hidden = true;
 }
 
-async function flyExample(name) {
-  const files = {};
-  for (const file of EXAMPLES[name]) {
-    const response = await fetch('examples/' + name + '/' + file);
-    files[file] = new Uint8Array(await response.arrayBuffer());
+// The end of the program of the present run: q, or no WebGL.
+function ended(program) {
+  if (program !== flight.program) return;
+  program.stopped = true;
+  if (program.noWebGL) {
+    byId('no-webgl').textContent = NO_WEBGL;
+    byId('no-webgl').hidden = false;
+    program.canvas.hidden = true;
+  } else {
+    notice.textContent = 'O programa terminou.';
   }
-  await fly(files);
+}
+
+// Starts the program on the scenario LOADING gives ({files, choice}), with
+// OPTIONS before its folder and TAPE (bytes) as the file voo.fita beside it;
+// the program before it stops at once.
+async function start(loading, options = [], tape = null) {
+  const run = ++latestStart;
+  stopFlight();
+  clearPanels();
+  const scenario = await loading;
+  if (run !== latestStart) return;
+  Object.assign(flight, { scenario, options, tape });
+  choice.value = scenario.choice;
+  if (!('input.txt' in scenario.files)) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
+  const current = (print) => (line) => { if (run === latestStart) print(line); };
+  const program = await instance(createFlightsim, PROGRAM, { canvas: freshCanvas(), framesDrawn: 0, pageRun: run },
+    current((line) => append(consolePanel, line)), current((line) => append(warningsPanel, inPageWords(line))));
+  if (run !== latestStart) {
+    release(program);
+    return;
+  }
+  flight.program = window.flightsim = program;
+  program.onExit = () => ended(program);
+  if (!byId('keys').textContent) byId('keys').textContent = program.UTF8ToString(program._pageKeyHelp());
+  putFolders(program, { ['/' + SCENARIO_FOLDER]: scenario.files });
+  if (tape) program.FS.writeFile('/' + TAPE, tape);
+  const recording = byId('record').checked && !tape ? ['--record', TAPE] : [];
+  program.callMain([...options, ...recording, SCENARIO_FOLDER]);
+  document.dispatchEvent(new CustomEvent('flightsim-run',
+    { detail: { files: scenario.files, options, tape, tapePath: '/' + TAPE } }));
+}
+
+// FILES ({name: bytes}) flown, started with OPTIONS, TAPE (bytes) beside them
+// as voo.fita; the choice shows SHOWN, by default what it shows now for the
+// files flying now and "seus arquivos" for others.
+function fly(files, options = [], tape = null, shown = null) {
+  if (shown === null) shown = files === flight.scenario.files ? flight.scenario.choice : OWN_FILES;
+  return start(Promise.resolve({ files, choice: shown }), options, tape);
+}
+
+async function exampleFiles(name) {
+  const files = {};
+  for (const file of EXAMPLES[name])
+    files[file] = new Uint8Array(await (await fetch('examples/' + name + '/' + file)).arrayBuffer());
+  return files;
+}
+
+async function exampleScenario(name) {
+  return { files: await exampleFiles(name), choice: name };
 }
 
 // The user's files, by their own names (a folder's files without its path).
-async function flyOwn(fileList) {
+async function ownScenario(fileList) {
   const files = {};
   for (const file of fileList)
     files[file.name] = new Uint8Array(await file.arrayBuffer());
-  notice.textContent = 'input.txt' in files ? '' : 'Nenhum input.txt entre os arquivos escolhidos.';
-  await fly(files);
+  return { files, choice: OWN_FILES };
 }
-
-// q ends the program with exit(), which reaches the page as an exception.
-window.addEventListener('error', (event) => {
-  if (!event.error || event.error.name !== 'ExitStatus' || !window.flightsim) return;
-  event.preventDefault();
-  window.flightsim.stopped = true;
-  notice.textContent = 'O programa terminou.';
-});
 
 // The tape as far as it is written (all of it once q has ended the flight).
 function downloadTape() {
-  const program = window.flightsim;
-  if (!program || !program.FS.analyzePath(TAPE).exists) {
+  const program = flight.program;
+  if (!program || !program.FS.analyzePath('/' + TAPE).exists) {
     notice.textContent = 'Nenhuma fita: marque "Gravar o voo" para gravar a proxima.';
     return;
   }
   if (!program.stopped) program._fflush(0);
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([program.FS.readFile(TAPE)]));
+  link.href = URL.createObjectURL(new Blob([program.FS.readFile('/' + TAPE)]));
   link.download = TAPE;
   link.click();
   URL.revokeObjectURL(link.href);
 }
 
+// Replays the user's tape over the present scenario without a window, the
+// flight going on; its verdict, and its errors naming the user's file.
 async function verifyTape(file) {
-  notice.textContent = '';
-  await fly(scenarioFiles, ['--replay', TAPE, '--verify'], new Uint8Array(await file.arrayBuffer()));
+  verdict.textContent = '';
+  const folders = { [CHECKED_TAPE_FOLDER]: { [file.name]: new Uint8Array(await file.arrayBuffer()) },
+                    ['/' + SCENARIO_FOLDER]: flight.scenario.files };
+  const check = await runTool(createFlightsim, PROGRAM, folders,
+                              ['--replay', file.name, '--verify', '/' + SCENARIO_FOLDER]);
+  for (const line of [...check.out, ...check.err.map(inPageWords)]) append(verdict, line);
 }
 
 function requestedExample() {
@@ -125,28 +227,48 @@ function requestedExample() {
   return FIRST_EXAMPLE;
 }
 
-function setUpChoices(chosen) {
-  const select = document.getElementById('example');
-  for (const name of Object.keys(EXAMPLES)) {
-    const option = document.createElement('option');
-    option.value = name;
-    option.textContent = name;
-    option.selected = name === chosen;
-    select.appendChild(option);
-  }
-  select.addEventListener('change', () => {
-    notice.textContent = '';
-    flyExample(select.value);
-  });
-  for (const id of ['files', 'folder'])
-    document.getElementById(id).addEventListener('change', (event) => flyOwn(event.target.files));
-  document.getElementById('record').addEventListener('change', () => fly(scenarioFiles));
-  document.getElementById('download').addEventListener('click', downloadTape);
-  document.getElementById('tape').addEventListener('change', (event) => verifyTape(event.target.files[0]));
-  document.getElementById('copy').addEventListener('click',
-    () => navigator.clipboard.writeText(consolePanel.textContent));
+function addChoice(value, text, disabled = false) {
+  const option = document.createElement('option');
+  option.value = value;
+  option.textContent = text;
+  option.disabled = disabled;
+  choice.appendChild(option);
 }
 
-const chosen = requestedExample();
-setUpChoices(chosen);
-if (hasLink()) openLink(chosen); else flyExample(chosen);
+// A file input's files, read, and the input emptied, so that choosing the
+// same files again is a change too.
+function onFilesChosen(input, use) {
+  input.addEventListener('change', () => {
+    const files = Array.from(input.files);
+    input.value = '';
+    if (files.length) use(files);
+  });
+}
+
+function setUpChoices() {
+  for (const name of Object.keys(EXAMPLES)) addChoice(name, name);
+  addChoice(OWN_FILES, 'seus arquivos', true);
+  choice.addEventListener('change', () => {
+    notice.textContent = '';
+    start(exampleScenario(choice.value));
+  });
+  const again = () => {
+    notice.textContent = '';
+    start(Promise.resolve(flight.scenario), flight.options, flight.tape);
+  };
+  byId('restart').addEventListener('click', again);
+  byId('record').addEventListener('change', again);
+  for (const id of ['files', 'folder']) {
+    onFilesChosen(byId(id), (files) => {
+      notice.textContent = '';
+      start(ownScenario(files));
+    });
+  }
+  byId('download').addEventListener('click', downloadTape);
+  onFilesChosen(byId('tape'), (files) => verifyTape(files[0]));
+  byId('copy').addEventListener('click', () => navigator.clipboard.writeText(consolePanel.textContent));
+}
+
+setUpChoices();
+if (hasLink()) openLink(requestedExample());
+else start(exampleScenario(requestedExample()));

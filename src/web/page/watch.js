@@ -21,10 +21,11 @@ function showSpeed(speed) {
   speedControl.value = String(speed);
 }
 
-// Plays TAPE (bytes) over FILES at SPEED taped ticks per tick.
-function watchTape(files, tape, speed) {
+// Plays TAPE (bytes) over FILES at SPEED taped ticks per tick, the choice
+// showing SHOWN (by default as fly() has it).
+function watchTape(files, tape, speed, shown = null) {
   showSpeed(speed);
-  return fly(files, ['--replay', TAPE, '--speed', String(speed)], tape);
+  return fly(files, ['--replay', TAPE, '--speed', String(speed)], tape, shown);
 }
 
 // The speed of the tape being watched; 1 for anything else.

@@ -1,0 +1,62 @@
+// The program's lines as the page shows them: its bytes as a terminal shows
+// them, and its advice, written for the desktop's command line, in the
+// page's own words.
+'use strict';
+
+// The well-formed UTF-8 sequences: a lead byte's range, the range of the byte
+// after it, and the sequence's length (the bytes after the second are all
+// 0x80 to 0xBF).
+const UTF8_SEQUENCES = [
+  [0x00, 0x7f, 0, 0, 1],
+  [0xc2, 0xdf, 0x80, 0xbf, 2],
+  [0xe0, 0xe0, 0xa0, 0xbf, 3],
+  [0xe1, 0xec, 0x80, 0xbf, 3],
+  [0xed, 0xed, 0x80, 0x9f, 3],
+  [0xee, 0xef, 0x80, 0xbf, 3],
+  [0xf0, 0xf0, 0x90, 0xbf, 4],
+  [0xf1, 0xf3, 0x80, 0xbf, 4],
+  [0xf4, 0xf4, 0x80, 0x8f, 4],
+];
+
+// How many bytes the well-formed sequence at bytes[at] holds, 0 if none
+// starts there.
+function sequenceLength(bytes, at) {
+  const lead = bytes[at];
+  const sequence = UTF8_SEQUENCES.find(([low, high]) => lead >= low && lead <= high);
+  if (!sequence) return 0;
+  const [, , secondLow, secondHigh, length] = sequence;
+  if (length === 1) return 1;
+  if (at + length > bytes.length || bytes[at + 1] < secondLow || bytes[at + 1] > secondHigh) return 0;
+  for (let k = 2; k < length; ++k)
+    if (bytes[at + k] < 0x80 || bytes[at + k] > 0xbf) return 0;
+  return length;
+}
+
+const utf8Decoder = new TextDecoder('utf-8');
+
+// A line's bytes as a terminal shows them: UTF-8, with one U+FFFD for each
+// byte that is not part of a well-formed sequence, and everything after it
+// kept.
+function terminalText(bytes) {
+  let text = '';
+  for (let at = 0; at < bytes.length;) {
+    const length = sequenceLength(bytes, at);
+    text += length ? utf8Decoder.decode(bytes.subarray(at, at + length)) : '\uFFFD';
+    at += length || 1;
+  }
+  return text;
+}
+
+// The desktop's advice, which a page user cannot follow, and what the page
+// says instead: a line's part that matches is replaced.
+const PAGE_ADVICE = [
+  [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferencia encontra"'],
+  [/; procurado na pasta (dada|atual), .*$/,
+   '; escolha em "Abrir o seu" os arquivos de um cenario, com o seu input.txt, ou a pasta deles'],
+  [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenario com que ela foi gravada'],
+  [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenario: '],
+];
+
+function inPageWords(line) {
+  return PAGE_ADVICE.reduce((text, [desktop, page]) => text.replace(desktop, page), line);
+}

@@ -1,0 +1,172 @@
+// What the options of a recording and of a replay in the window do, seen
+// where a user sees it: the pictures --frames writes, as many as --speed
+// says, and a tape --force replaces whole.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/program_session.h"
+#include "support/png_image.h"
+#include "support/text_files.h"
+
+namespace {
+
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        char pattern[] = "/tmp/flightsim-options-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~ScratchFolder() { [[maybe_unused]] int ignored = std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The ticks and the frames a tape holds, counted from its runs.
+struct TapeCounts {
+    long long ticks = 0, frames = 0;
+};
+
+TapeCounts countsOf(const std::string& tape)
+{
+    TapeCounts counts;
+    std::istringstream in(tape);
+    std::string word;
+    long long count;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        if (!(fields >> word >> count))
+            continue;
+        if (word == "tique" || word == "tique-quadro")
+            counts.ticks += count;
+        if (word == "quadro" || word == "tique-quadro")
+            counts.frames += count;
+    }
+    return counts;
+}
+
+int picturesIn(const std::string& folder)
+{
+    int pictures = 0;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            pictures += std::string(entry->d_name).size() == 10 &&
+                        std::string(entry->d_name).substr(6) == ".png";
+        closedir(dir);
+    }
+    return pictures;
+}
+
+bool waitForError(ProgramSession& program, const std::string& wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (program.standardError().find(wanted) == std::string::npos)
+        if (std::chrono::steady_clock::now() > deadline || !program.running())
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
+std::map<std::string, std::string> islandFiles()
+{
+    const std::string folder = std::string(TAPE_DIR) + "/island/";
+    return {{"input.txt", fileText(folder + "input.txt")}, {"terreno.txt", fileText(folder + "terreno.txt")}};
+}
+
+// A replay at --speed X draws, above 1, the last frame each of its ticks
+// played: about one picture for every X taped ticks; at 1 every frame. The
+// pace is measured as pictures against the tape's ticks, never as a time.
+TEST(ReplayOptions, SpeedSetsHowManyFramesAReplayDraws)
+{
+    const std::string tape = std::string(TAPE_DIR) + "/island/voo.fita";
+    const TapeCounts taped = countsOf(fileText(tape));
+    ASSERT_GT(taped.frames, 400);
+    struct Row {
+        const char* speed;
+        double factor;
+    };
+    for (const Row& row : {Row{"1", 1}, Row{"2", 2}, Row{"8", 8}}) {
+        SCOPED_TRACE(row.speed);
+        ScratchFolder scratch;
+        ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--speed", row.speed, "--frames",
+                                                             scratch.path("quadros")}));
+        ASSERT_TRUE(replay.waitForWindow());
+        ASSERT_TRUE(waitForError(replay, "acabou")) << replay.standardError();
+        replay.key("q");
+        EXPECT_EQ(0, replay.waitForExit(10));
+        const int pictures = picturesIn(scratch.path("quadros"));
+        if (row.factor == 1) {
+            EXPECT_EQ(taped.frames, pictures);
+        } else {
+            EXPECT_LE(pictures, taped.ticks / row.factor + 1) << taped.ticks << " ticks";
+            EXPECT_GT(pictures, taped.ticks / row.factor / 2) << taped.ticks << " ticks";
+        }
+    }
+}
+
+// --force replaces a longer file whole: nothing of it after the new tape's
+// end line, and the new tape verifies.
+TEST(ReplayOptions, ForceReplacesALongerTapeWhole)
+{
+    ScratchFolder scratch;
+    const std::string tape = scratch.path("voo.fita");
+    {
+        std::ofstream old(tape);
+        for (int k = 0; k < 20000; ++k)
+            old << "tique-quadro 7\n";
+    }
+    {
+        ProgramSession program(islandFiles(), StartArguments({"--record", tape, "--force"}));
+        ASSERT_TRUE(program.waitForWindow());
+        program.key("a");
+        program.key("q");
+        ASSERT_EQ(0, program.waitForExit(10));
+    }
+    const std::string text = fileText(tape);
+    ASSERT_EQ(0u, text.rfind("flightsim-fita ", 0)) << text.substr(0, 200);
+    const size_t end = text.rfind("\nfim ");
+    ASSERT_NE(std::string::npos, end);
+    EXPECT_EQ(text.size(), text.find('\n', end + 1) + 1) << "bytes after the end line";
+    EXPECT_LT(text.size(), 20000u * 15);
+
+    const std::string folder = std::string(TAPE_DIR) + "/island";
+    const std::string verified =
+        commandOutput("'" + std::string(FLIGHTSIM_PATH) + "' --replay '" + tape + "' --verify '" + folder + "' 2>&1");
+    EXPECT_EQ("reproduz", verified);
+}
+
+// --frames --force into a folder that holds pictures: the replay's own
+// frames take their names.
+TEST(ReplayOptions, FramesWithForceWriteIntoAFullFolder)
+{
+    ScratchFolder scratch;
+    const std::string frames = scratch.path("quadros");
+    mkdir(frames.c_str(), 0755);
+    std::ofstream(frames + "/000001.png") << "velho";
+    const std::string tape = std::string(TAPE_DIR) + "/island/voo.fita";
+    ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--speed", "8", "--frames", frames,
+                                                         "--force"}));
+    ASSERT_TRUE(replay.waitForWindow());
+    ASSERT_TRUE(waitForError(replay, "acabou")) << replay.standardError();
+    replay.key("q");
+    EXPECT_EQ(0, replay.waitForExit(10));
+    RgbImage first;
+    ASSERT_TRUE(readPng(frames + "/000001.png", first));
+    EXPECT_EQ(400, first.width);
+    EXPECT_EQ(300, first.height);
+}
+
+}  // namespace
