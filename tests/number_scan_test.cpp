@@ -55,6 +55,8 @@ struct IntRow {
 // As the GNU C library's "%d%n" reads them, the program's reference on every
 // machine: a sign without digits stays taken, numbers beyond a 64-bit long
 // saturate before they are cut to an int.
+const std::string thousandNines(1000, '9');
+const std::string zerosThenSeven = std::string(1000, '0') + "7";
 const IntRow intRows[] = {
     {1, 42, 2, " ", "42 "},
     {1, -7, 4, "x", "  -7x"},
@@ -71,6 +73,8 @@ const IntRow intRows[] = {
     {1, -1, 20, "", "99999999999999999999"},
     {1, 0, 21, "", "-99999999999999999999"},
     {1, -1, 19, "", "9223372036854775807"},
+    {1, -1, 1000, "", thousandNines.c_str()},
+    {1, 7, 1001, "", zerosThenSeven.c_str()},
 };
 
 struct FloatRow {
@@ -156,12 +160,23 @@ void checkFloatRows(Scan scan, const char* scanner)
     }
 }
 
+#ifdef __GLIBC__
+// The rows are the GNU C library's own behaviour.
+int gnuScanInt(FILE* in, int* target, int* taken) { return std::fscanf(in, "%d%n", target, taken); }
+int gnuScanFloat(FILE* in, float* target, int* taken) { return std::fscanf(in, "%f%n", target, taken); }
+TEST(NumberScan, TheRowsAreWhatTheGnuLibraryDoes)
+{
+    checkIntRows(gnuScanInt, "fscanf %d");
+    checkFloatRows(gnuScanFloat, "fscanf %f");
+}
+#endif
+
 // The readers' conversion, whichever C library is under it.
 TEST(NumberScan, WholeNumbersAsTheGnuLibraryReadsThem) { checkIntRows(scanInt, "scanInt"); }
 TEST(NumberScan, RealsAsTheGnuLibraryReadsThem) { checkFloatRows(scanFloat, "scanFloat"); }
 
-// The program's own scanner, which the web build reads with: on the GNU C
-// library the same rows hold for both.
+// The program's own scanner, which reads every whole number and, in the web
+// build, the reals: the same rows hold.
 TEST(NumberScan, OwnScannerReadsWholeNumbersTheGnuWay) { checkIntRows(scanIntOwn, "scanIntOwn"); }
 TEST(NumberScan, OwnScannerReadsRealsTheGnuWay) { checkFloatRows(scanFloatOwn, "scanFloatOwn"); }
 

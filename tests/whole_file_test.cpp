@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -79,6 +81,30 @@ TEST_F(WholeFiles, TwoFilesAreBothReplacedOrNeither)
         EXPECT_EQ(row.expectedFirst, fileText(path("primeiro")));
         EXPECT_EQ(row.expectedSecond, fileText(path("segundo")));
         EXPECT_EQ(row.expectedNames, names());
+    }
+}
+
+// A signal in the middle of a write ends the process as it would have, the
+// temporary file removed and the target as it was.
+TEST_F(WholeFiles, ASignalLeavesNoTemporaryFile)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        write("alvo", "velho");
+        const pid_t child = fork();
+        if (child == 0) {
+            removeTemporaryFilesOnSignals();
+            WholeFile file;
+            if (!beginWholeFile(file, path("alvo")).empty())
+                _exit(1);
+            std::fputs("novo", file.out);
+            std::raise(signal);
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+        EXPECT_EQ("velho", fileText(path("alvo"))) << signal;
+        EXPECT_EQ(std::vector<std::string>{"alvo"}, names()) << signal;
     }
 }
 

@@ -6,12 +6,42 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "messages/files.h"
 #include "messages/messages.h"
 
 namespace {
+
+// The temporary files being written, for the signal handler: fixed places,
+// as a handler may not allocate. Two at most are open at once.
+constexpr int PENDING_FILES = 2;
+char pendingPaths[PENDING_FILES][PATH_MAX];
+
+void notePending(const std::string& path, bool pending)
+{
+    for (char* slot : pendingPaths) {
+        if (pending && !*slot && path.size() < PATH_MAX) {
+            std::memcpy(slot, path.c_str(), path.size() + 1);
+            return;
+        }
+        if (!pending && path == slot) {
+            *slot = '\0';
+            return;
+        }
+    }
+}
+
+void removePendingAndEnd(int signal)
+{
+    for (const char* slot : pendingPaths)
+        if (*slot)
+            unlink(slot);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -57,6 +87,7 @@ std::string beginWholeFile(WholeFile& file, const std::string& target)
     if (fd < 0)
         return escapedText(target) + ": nao foi possivel criar o arquivo: " + whyNotCreated(file.target, errno);
     file.temporary = pattern;
+    notePending(file.temporary, true);
     fchmod(fd, file.replaces ? old.st_mode & 07777 : newFileMode());
     file.out = fdopen(fd, "w");
     if (!file.out) {
@@ -99,6 +130,7 @@ std::string commitWholeFile(WholeFile& file)
         abandonWholeFile(file);
         return problem;
     }
+    notePending(file.temporary, false);
     file.temporary.clear();
     return "";
 }
@@ -108,9 +140,17 @@ void abandonWholeFile(WholeFile& file)
     if (file.out)
         std::fclose(file.out);
     file.out = nullptr;
-    if (!file.temporary.empty())
+    if (!file.temporary.empty()) {
         unlink(file.temporary.c_str());
+        notePending(file.temporary, false);
+    }
     file.temporary.clear();
+}
+
+void removeTemporaryFilesOnSignals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, removePendingAndEnd);
 }
 
 std::string commitWholeFiles(WholeFile& first, WholeFile& second)
@@ -118,6 +158,12 @@ std::string commitWholeFiles(WholeFile& first, WholeFile& second)
     // The first one's old content, kept under a second name until the second
     // one is in place. Where the file system has no hard links (FAT) it
     // cannot be kept; both are still renamed, one right after the other.
+    // A signal waits until both are in place, or neither.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before);
     std::string kept;
     if (first.replaces && link(first.target.c_str(), (first.temporary + ".antigo").c_str()) == 0)
         kept = first.temporary + ".antigo";
@@ -133,5 +179,6 @@ std::string commitWholeFiles(WholeFile& first, WholeFile& second)
     }
     if (!kept.empty())
         unlink(kept.c_str());
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return problem;
 }

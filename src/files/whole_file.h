@@ -32,6 +32,11 @@ std::string commitWholeFile(WholeFile& file);
 // Closes and removes the temporary file, leaving the target as it was.
 void abandonWholeFile(WholeFile& file);
 
+// From now on, SIGINT, SIGTERM and SIGHUP remove the temporary files being
+// written before they end the process as they would have: nothing is left
+// beside the targets, which keep their old content.
+void removeTemporaryFilesOnSignals();
+
 // Two finished files put in place together: both, or neither (the first
 // one's old content is put back when the second cannot be renamed, where
 // the file system keeps a second name for it).

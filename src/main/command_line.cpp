@@ -99,6 +99,9 @@ std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& ar
     return "";
 }
 
+// The options answered without a window: help and version.
+bool isAnswerOption(const std::string& name) { return name == "-h" || name == "--help" || name == "--version"; }
+
 }  // namespace
 
 StartRequest parseStartArguments(int& argc, char** argv)
@@ -113,6 +116,8 @@ StartRequest parseStartArguments(int& argc, char** argv)
             argv[kept++] = argv[walk.next - 1];
             if (takesValue && walk.next < argc)
                 argv[kept++] = argv[walk.next++];
+        } else if (argument.isOption && argument.attached && isAnswerOption(argument.name)) {
+            return failure("a opcao " + argument.name + " nao leva valor");
         } else if (argument.isOption && (argument.name == "-h" || argument.name == "--help")) {
             return {StartAction::Help, "", ""};
         } else if (argument.isOption && argument.name == "--version") {

@@ -1,21 +1,21 @@
 #include "scenario/number_scan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#ifdef __GLIBC__
-
-int scanInt(FILE* in, int* target, int* taken) { return std::fscanf(in, "%d%n", target, taken); }
-int scanFloat(FILE* in, float* target, int* taken) { return std::fscanf(in, "%f%n", target, taken); }
-
-#else
-
+// Whole numbers are always read by the program's own scanner: the GNU C
+// library's holds every digit of a number in memory, so a terrain file of
+// one endless number would cost its length.
 int scanInt(FILE* in, int* target, int* taken) { return scanIntOwn(in, target, taken); }
-int scanFloat(FILE* in, float* target, int* taken) { return scanFloatOwn(in, target, taken); }
 
+#ifdef __GLIBC__
+int scanFloat(FILE* in, float* target, int* taken) { return std::fscanf(in, "%f%n", target, taken); }
+#else
+int scanFloat(FILE* in, float* target, int* taken) { return scanFloatOwn(in, target, taken); }
 #endif
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 // the one character of look-ahead that the C library gives back.
 struct Taking {
     FILE* in;
-    int taken = 0;
+    long long taken = 0;  // a word may be longer than an int counts
     int next = EOF;
     std::string text;
     void read()
@@ -66,7 +66,7 @@ void takeSign(Taking& t)
 int succeed(Taking& t, int* taken)
 {
     t.giveBack();
-    *taken = t.taken;
+    *taken = int(std::min<long long>(t.taken, INT_MAX));
     return 1;
 }
 
@@ -151,16 +151,23 @@ int scanIntOwn(FILE* in, int* target, int* taken)
     Taking t{in, 0, EOF, {}};
     if (!startConversion(t))
         return EOF;
+    const bool negative = t.next == '-';
     takeSign(t);
+    // Read as the 64-bit long it is there, saturated, then cut to an int;
+    // digit by digit, so that a number of any length costs no memory.
+    const unsigned long long most = negative ? 0ull - static_cast<unsigned long long>(LLONG_MIN) : LLONG_MAX;
+    unsigned long long magnitude = 0;
     bool gotDigit = false;
     while (t.next != EOF && std::isdigit(t.next)) {
         gotDigit = true;
-        t.keep();
+        const unsigned digit = unsigned(t.next - '0');
+        magnitude = magnitude > (most - digit) / 10 ? most : magnitude * 10 + digit;
+        t.read();
     }
     if (!gotDigit)
         return fail(t);
-    // Read as the 64-bit long it is there, saturated, then cut to an int.
-    *target = static_cast<int>(std::strtoll(t.text.c_str(), nullptr, 10));
+    const long long value = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
+    *target = static_cast<int>(value);
     return succeed(t, taken);
 }
 

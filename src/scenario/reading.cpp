@@ -1,6 +1,7 @@
 #include "scenario/reading.h"
 
 #include <cctype>
+#include <climits>
 
 namespace {
 
@@ -66,7 +67,9 @@ void endRead(TextCursor& cursor, ValueRead& read, int converted, int takenIfDeli
     read.delivered = converted == 1;
     if (read.word < 0)
         return;
-    read.taken = read.delivered ? takenIfDelivered : takenByFailure(cursor, read);
+    // A count of INT_MAX may be one cut short: the stream knows the length.
+    const bool counted = read.delivered && takenIfDelivered < INT_MAX;
+    read.taken = counted ? takenIfDelivered : takenByFailure(cursor, read);
     cursor.at.column += read.taken;
     if (cursor.offset >= 0)
         cursor.offset += read.taken;

@@ -335,6 +335,7 @@ void printDone(const Request& request, const Heightmap& map)
 
 int convert(Request& request)
 {
+    removeTemporaryFilesOnSignals();
     if (!request.folder.empty()) {
         const std::string problem = scenarioFolderProblem(request);
         if (!problem.empty())

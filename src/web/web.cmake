@@ -42,9 +42,11 @@ target_link_options(flightsim PRIVATE
   -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes
-  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
+  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
+  "SHELL:--js-library ${WEB_DIR}/window_size.js")
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
+  ${WEB_DIR}/window_size.js)
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back. Its
@@ -62,7 +64,7 @@ target_link_options(pgm2terrain PRIVATE
 
 # The page: the program, the page's own files and the bundled examples.
 set(PAGE_FILES index.html early.js page.js page.css console_text.js links.js watch.js editor.js offline.js
-  manifest.webmanifest)
+  manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL

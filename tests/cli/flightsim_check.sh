@@ -85,6 +85,8 @@ while IFS='|' read -r line arguments; do
 done <<EOF
 a opcao --check nao leva valor|--check=sim $work/typo
 a opcao --verify nao leva valor|--replay $tape --verify=1
+a opcao --help nao leva valor|--help=x
+a opcao --version nao leva valor|--version=1
 --speed precisa de um numero de 0.25 a 8, nao "9"|--replay=$tape --speed=9
 --replay precisa do nome da fita|--replay
 opcao desconhecida "--velocidade=2"|--velocidade=2

@@ -10,17 +10,14 @@ import puppeteer from 'puppeteer-core';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json' };
 
-// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1, and with
-// GOLDEN_DIR the desktop's golden pictures under /golden/; resolves to the
-// server. HOLD(pathname), if given, is awaited before each answer: a test
+// Serves PAGE_DIR on PORT (a free one by default) of 127.0.0.1; resolves to
+// the server. HOLD(pathname), if given, is awaited before each answer: a test
 // holds a file back until what it waits for has happened.
-export function serve(pageDir, { port = 0, hold = null, goldenDir = null } = {}) {
+export function serve(pageDir, { port = 0, hold = null } = {}) {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
     if (hold) await hold(url.pathname);
-    const golden = goldenDir && url.pathname.startsWith('/golden/');
-    const file = golden ? path.join(goldenDir, path.basename(url.pathname))
-                        : path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    const file = path.join(pageDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
@@ -108,4 +105,103 @@ export async function singleStep(page) {
   await click(page, LEFT);
   await page.waitForFunction((before) =>
     document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
+}
+
+// The hill of the desktop's golden frames (tests/e2e): a 40 x 40 cone, and
+// the three aircraft over it of most of their views.
+export function hillTerrain() {
+  let terrain = '';
+  for (let i = 0; i < 40; ++i) {
+    for (let j = 0; j < 40; ++j) terrain += (60 - Math.round(2.5 * Math.hypot(i - 20, j - 20))) + ' ';
+    terrain += '\n';
+  }
+  return terrain;
+}
+export const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n' +
+  '20 -45 36 90 0 0 0\n';
+
+// Waits for a run of the program that started after run RUN and draws.
+export const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim &&
+  window.flightsim.pageRun > run && window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
+
+// The user's FILES ({name: content}) opened with "Abrir o seu", once their
+// run draws.
+export async function openOwn(page, files) {
+  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-page-'));
+  const paths = Object.entries(files).map(([name, content]) => {
+    fs.writeFileSync(path.join(folder, name), content);
+    return path.join(folder, name);
+  });
+  const run = await page.evaluate(() => window.flightsim.pageRun);
+  await (await page.$('#files')).uploadFile(...paths);
+  await runAfter(page, run);
+  fs.rmSync(folder, { recursive: true });
+}
+
+// The page's tolerance against the desktop's golden frames: a pixel differs
+// when a channel is more than 8 levels off (3 %), and at 400 x 300 at most
+// 450 of the 120,000 may (the horizon, one row lower in the browser, and
+// single pixels on triangle edges); in proportion at other sizes, since the
+// horizon's row grows with the width.
+export const CHANNEL_TOLERANCE = 8;
+export const differingAllowed = (width, height) => Math.round(450 * (width * height) / 120000);
+
+// The next frame the program draws (after ACTION, if given), read as it is
+// drawn, against the desktop's golden picture NAME (tests/golden): the
+// pixels that differ, its size, and -1 for them when the sizes differ.
+export async function differingPixels(page, name, action) {
+  await page.evaluate(() => {
+    window.nextFrame = new Promise((resolve) => {
+      window.flightsim.onFrame = () => {
+        const gl = window.flightsim.ctx;
+        const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        window.flightsim.onFrame = null;
+        resolve({ width, height, pixels });
+      };
+    });
+  });
+  if (action) await action();
+  const golden = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'golden', name + '.png'));
+  return page.evaluate(async (png, tolerance) => {
+    const frame = await window.nextFrame;
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const expected = context.getImageData(0, 0, image.width, image.height).data;
+    if (image.width !== frame.width || image.height !== frame.height)
+      return { differing: -1, width: frame.width, height: frame.height };
+    let differing = 0;
+    for (let y = 0; y < frame.height; ++y)
+      for (let x = 0; x < frame.width; ++x) {
+        const at = ((frame.height - 1 - y) * frame.width + x) * 4, g = (y * frame.width + x) * 4;
+        for (let c = 0; c < 3; ++c)
+          if (Math.abs(frame.pixels[at + c] - expected[g + c]) > tolerance) { ++differing; break; }
+      }
+    return { differing, width: frame.width, height: frame.height };
+  }, golden.toString('base64'), CHANNEL_TOLERANCE);
+}
+
+// The desktop program's verdict on TAPE (bytes or text) over the scenario
+// FILES ({name: content}), replayed with --verify as the user would, in a
+// folder of its own: "reproduz\n" when it replays; null without the program
+// (FLIGHTSIM names it).
+export function desktopVerdict(files, tape) {
+  if (!process.env.FLIGHTSIM) return null;
+  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
+  fs.writeFileSync(path.join(folder, 'voo.fita'), tape);
+  fs.mkdirSync(path.join(folder, 'cenario'));
+  for (const [name, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, 'cenario', name), content);
+  let verdict;
+  try {
+    verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
+                           { cwd: folder, encoding: 'utf8' });
+  } catch (error) {
+    verdict = String(error.stdout) + String(error.stderr);
+  }
+  fs.rmSync(folder, { recursive: true });
+  return verdict;
 }

@@ -15,20 +15,18 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { LEFT, RIGHT, check, click, failures, key, launch, pointer, reports, serve, singleStep, text } from './harness.mjs';
+import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
+         reports, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const goldenDir = path.join(here, '..', 'golden');
 const [pageDir, screenshot] = process.argv.slice(2);
 
-// A channel more than this many levels off makes a pixel differ (3%). Of
-// the 120,000 pixels 316 differed when this was written: the horizon, one
-// row lower in the browser, and single pixels on triangle edges, which the
-// browser rasterises otherwise than the desktop's Mesa. Materials that stay
-// unchanged between draws (the terrain all in its first band's grey) made
-// 12,778 differ; a viewing transform that does nothing, 100,208.
-const CHANNEL_TOLERANCE = 8;
-const DIFFERING_PIXELS_ALLOWED = 450;
+// The frames are compared with the desktop's golden frames within the
+// harness's tolerance: 316 of the 120,000 pixels differed when this was
+// written. Materials that stay unchanged between draws (the terrain all in
+// its first band's grey) made 12,778 differ; a viewing transform that does
+// nothing, 100,208.
+const DIFFERING_PIXELS_ALLOWED = differingAllowed(400, 300);
 
 // The GLUT timers pending in the page (a running program has one at a
 // time), and the browser's warnings about WebGL contexts.
@@ -56,41 +54,6 @@ async function open(browser, url) {
   await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 })
     .catch((error) => { throw new Error(error.message + '; ' + failures.join('; ')); });
   return page;
-}
-
-// The next frame the program draws (after ACTION, if given), read as it is
-// drawn, and compared in the page with the golden picture NAME.
-async function differingPixels(page, name, action) {
-  await page.evaluate(() => {
-    window.nextFrame = new Promise((resolve) => {
-      window.flightsim.onFrame = () => {
-        const gl = window.flightsim.ctx;
-        const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
-        const pixels = new Uint8Array(width * height * 4);
-        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        window.flightsim.onFrame = null;
-        resolve({ width, height, pixels });
-      };
-    });
-  });
-  if (action) await action();
-  return page.evaluate(async (name, tolerance) => {
-    const frame = await window.nextFrame;
-    const image = await createImageBitmap(await (await fetch('/golden/' + name + '.png')).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const golden = context.getImageData(0, 0, image.width, image.height).data;
-    if (image.width !== frame.width || image.height !== frame.height) return -1;
-    let differing = 0;
-    for (let y = 0; y < frame.height; ++y)
-      for (let x = 0; x < frame.width; ++x) {
-        const at = ((frame.height - 1 - y) * frame.width + x) * 4, g = (y * frame.width + x) * 4;
-        for (let c = 0; c < 3; ++c)
-          if (Math.abs(frame.pixels[at + c] - golden[g + c]) > tolerance) { ++differing; break; }
-      }
-    return differing;
-  }, name, CHANNEL_TOLERANCE);
 }
 
 const lastReport = (page) => page.$eval('#console', (element) => element.textContent.split('\t Nave corrente: ').pop());
@@ -152,21 +115,8 @@ async function findingsShown(page) {
   return page.$$eval('#findings li', (items) => items.map((item) => item.textContent + '\n').join(''));
 }
 
-// The hill of the desktop's golden frames: a 40 x 40 cone.
-function hillTerrain() {
-  let text = '';
-  for (let i = 0; i < 40; ++i) {
-    for (let j = 0; j < 40; ++j) text += (60 - Math.round(2.5 * Math.hypot(i - 20, j - 20))) + ' ';
-    text += '\n';
-  }
-  return text;
-}
 const sessionNaves = '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n-5 5 60 90 30 -20 0\n';
-const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n20 -45 36 90 0 0 0\n';
 
-// Waits for a run of the program that started after run RUN and draws.
-const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-  window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
 const currentRun = (page) => page.evaluate(() => window.flightsim.pageRun);
 
 // Clicks the element SELECTOR, which starts the program anew, and waits for it.
@@ -215,20 +165,7 @@ async function centre(page, selector) {
   });
 }
 
-async function openOwn(page, files) {
-  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-page-'));
-  const paths = Object.entries(files).map(([name, content]) => {
-    fs.writeFileSync(path.join(folder, name), content);
-    return path.join(folder, name);
-  });
-  const input = await page.$('#files');
-  const run = await page.evaluate(() => window.flightsim.pageRun);
-  await input.uploadFile(...paths);
-  await runAfter(page, run);
-  fs.rmSync(folder, { recursive: true });
-}
-
-const server = await serve(pageDir, { goldenDir });
+const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 const sessionFiles = { 'input.txt': sessionNaves, 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
@@ -264,7 +201,7 @@ try {
         'e diz que h mostra o painel');
 
   await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
-  const differing = await differingPixels(island, 'cockpit_start');
+  const { differing } = await differingPixels(island, 'cockpit_start');
   console.log('     pixels diferentes de cockpit_start: ' + differing);
   check(differing >= 0 && differing <= DIFFERING_PIXELS_ALLOWED, 'o quadro inicial do cenario proprio e o do desktop');
   check(await island.$eval('#example', (select) => select.selectedOptions[0].textContent) === 'seus arquivos',
@@ -277,7 +214,7 @@ try {
     await openOwn(island, { 'input.txt': threeNaves, 'terra.txt': hillTerrain() });
     await click(island, RIGHT);
     for (const name of keys.slice(0, -1)) await key(island, name);
-    const after = await differingPixels(island, golden, () => key(island, keys[keys.length - 1]));
+    const { differing: after } = await differingPixels(island, golden, () => key(island, keys[keys.length - 1]));
     console.log('     pixels diferentes de ' + golden + ': ' + after);
     check(after >= 0 && after <= DIFFERING_PIXELS_ALLOWED, 'apos ' + keys.join(' ') + ' o quadro e o do desktop');
   }
@@ -345,21 +282,9 @@ try {
   check(await verifyInPage(island, 'voo.fita', tape) === 'reproduz\n', 'a pagina confere a fita');
   await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn, {}, drawn);
   check(await currentRun(island) === flying, 'e o voo segue na tela');
-  if (process.env.FLIGHTSIM) {
-    const tapeFolder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
-    fs.writeFileSync(path.join(tapeFolder, 'voo.fita'), tape);
-    fs.mkdirSync(path.join(tapeFolder, 'cenario'));
-    for (const [name, content] of Object.entries(sessionFiles)) fs.writeFileSync(path.join(tapeFolder, 'cenario', name), content);
-    let verdict;
-    try {
-      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
-                             { cwd: tapeFolder, encoding: 'utf8' });
-    } catch (error) {
-      verdict = String(error.stdout) + String(error.stderr);
-    }
+  const verdict = desktopVerdict(sessionFiles, tape);
+  if (verdict !== null)
     check(verdict === 'reproduz\n', 'o programa do desktop confere a fita da pagina: ' + JSON.stringify(verdict));
-    fs.rmSync(tapeFolder, { recursive: true });
-  }
 
   // Keys reach the flight only while the picture has the focus.
   await click(island, RIGHT);
@@ -376,7 +301,7 @@ try {
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.
-  const TAB_ORDER = ['canvas', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
+  const TAB_ORDER = ['canvas', 'fullscreen', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
                      'copy-link', 'link', 'watch', 'speed', 'copy', 'console', 'keys', 'edit-input', 'edit-terrain',
                      'fly-edited', 'heightmap', 'heightmap-scenario'];
   await island.focus('#canvas');

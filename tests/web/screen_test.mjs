@@ -3,14 +3,18 @@
 // program asks for, and the program is fetched and compiled once for all
 // runs. A page opened once flies the bundled examples with its server
 // stopped, can be installed as an app, and a new version served replaces
-// the kept one.
+// the kept one. The canvas given another size, or the whole screen, draws
+// the desktop's stretched frame at that window size, and a tape records the
+// size. Touch events sent as a touch screen sends them fly the same flight,
+// byte for byte, as the mouse and the keyboard.
 // Usage: node screen_test.mjs PAGE_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, failures, launch, newPage, serve, text } from './harness.mjs';
+import { check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
+         reports, RIGHT, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir] = process.argv.slice(2);
@@ -33,9 +37,6 @@ function recordGL() {
   };
 }
 
-// Waits for a run of the program that started after run RUN and draws.
-const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run &&
-  window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);
 
 async function earlyStart(browser, base) {
   const page = await newPage(browser);
@@ -155,12 +156,186 @@ async function offline(browser) {
   fs.rmSync(folder, { recursive: true });
 }
 
+// The next frame, drawn after ACTION, against the desktop's golden frame NAME.
+async function looksLike(page, name, action, what) {
+  const { differing, width, height } = await differingPixels(page, name, action);
+  console.log('     pixels diferentes de ' + name + ': ' + differing + ' de ' + width * height);
+  check(differing >= 0 && differing <= differingAllowed(width, height), what);
+}
+
+// The space the page gives the picture, as the page's style sets it.
+const giveSpace = (page, width, height) => page.evaluate((width, height) => {
+  let given = document.getElementById('given-space');
+  if (!given) document.head.appendChild(given = Object.assign(document.createElement('style'), { id: 'given-space' }));
+  given.textContent = width ? '#canvas { width: ' + width + 'px; height: ' + height + 'px; }' : '';
+}, width, height);
+const windowSize = (page) => page.evaluate(() => [window.flightsim.canvas.width, window.flightsim.canvas.height]);
+const sizedTo = (page, width, height) => page.waitForFunction((width, height) =>
+  window.flightsim.canvas.width === width && window.flightsim.canvas.height === height, {}, width, height);
+
+async function largerPicture(browser, base) {
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  check(JSON.stringify(await windowSize(page)) === '[400,300]', 'a janela do programa e de 400 x 300 de inicio');
+  const own = { 'input.txt': threeNaves, 'terra.txt': hillTerrain() };
+
+  // Paused as the desktop's golden frames are taken, then resized.
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await looksLike(page, 'stretched_800x300', () => giveSpace(page, 800, 300),
+                  'o canvas em 800 x 300 desenha o quadro esticado do desktop nesse tamanho');
+  await giveSpace(page, null, null);
+  await sizedTo(page, 400, 300);
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await key(page, 'h');
+  await looksLike(page, 'overlay_small_120x90', () => giveSpace(page, 120, 90),
+                  'e em 120 x 90, com o painel, o do desktop em 120 x 90');
+  await giveSpace(page, null, null);
+  await sizedTo(page, 400, 300);
+
+  // The whole screen, here the 800 x 300 of the browser's window.
+  await page.setViewport({ width: 800, height: 300 });
+  await openOwn(page, own);
+  await click(page, RIGHT);
+  await looksLike(page, 'stretched_800x300', () => page.click('#fullscreen'),
+                  'em tela cheia (800 x 300) o quadro e o do desktop nesse tamanho');
+  check(await page.evaluate(() => document.fullscreenElement === document.getElementById('screen') &&
+                            document.activeElement === window.flightsim.canvas),
+        'a imagem ocupa a tela, e as teclas seguem com ela');
+  await page.evaluate(() => document.exitFullscreen());
+  await sizedTo(page, 400, 300);
+  check(true, 'ao sair da tela cheia a janela volta a 400 x 300');
+
+  // A recorded flight: the tape has the sizes as the desktop's has a
+  // resized window's, and the desktop replays it.
+  await page.setViewport({ width: 1100, height: 800 });
+  const run = await page.evaluate(() => window.flightsim.pageRun);
+  await page.click('#record');
+  await runAfter(page, run);
+  await giveSpace(page, 600, 400);
+  await sizedTo(page, 600, 400);
+  await key(page, 'a');
+  await page.focus('#canvas');
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.flightsim.stopped);
+  const tape = Buffer.from(await page.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita')))).toString();
+  check(/\njanela 400 300\n[^]*\njanela 600 400\n/.test(tape), 'a fita grava o novo tamanho como o de uma janela');
+  const verdict = desktopVerdict(own, tape);
+  if (verdict !== null) check(verdict === 'reproduz\n', 'e o programa do desktop a reproduz: ' + JSON.stringify(verdict));
+  await page.close();
+}
+
+// A scenario whose aircraft cannot move before the pause (speed 0, no rate
+// while the pointer has not been in the picture): its console is the same
+// whenever the pause comes.
+const stillFlight = { 'input.txt': '-50 50\n-50 50\n0 3\n0 3\nterra.txt\n3\n0 0 100 90 0 0 0\n10 -20 80 90 0 45 0\n' +
+                                   '-5 5 60 90 30 -20 0\n', 'terra.txt': '1 2 3\n4 5 6\n7 8 9\n' };
+
+// The flight driven by the mouse and the keyboard: paused with the pointer
+// in the middle, a step, three keys, a step, the pointer moved, a step.
+async function mouseFlight(page) {
+  await openOwn(page, stillFlight);
+  await pointer(page, 200, 150);
+  await click(page, RIGHT);
+  await pointer(page, 300, 100);
+  await singleStep(page);
+  for (const name of ['a', 'c', 'b']) await key(page, name);
+  await singleStep(page);
+  await pointer(page, 120, 220);
+  await singleStep(page);
+  return text(page, 'console');
+}
+
+// Fingers on the page through Chromium's input protocol, at (x, y) of the
+// picture, or on the element SELECTOR.
+async function fingers(page, devtools, type, places) {
+  const rect = await page.$eval('#canvas', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.left, r.top]; });
+  await devtools.send('Input.dispatchTouchEvent', { type, touchPoints: places.map(([x, y], id) =>
+    ({ x: rect[0] + x, y: rect[1] + y, id })) });
+}
+async function tapOn(page, devtools, selector) {
+  const [x, y] = await page.$eval(selector, (element) => {
+    const r = element.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+const framesDrawn = (page) => page.evaluate(() => window.flightsim.framesDrawn);
+const neverLong = (page) => page.evaluate(() => { touchSettings.longPressDelay = 1e9; });
+
+// A tap that steps: the step report awaited.
+async function tapStep(page, devtools, x, y) {
+  const before = await reports(page);
+  await fingers(page, devtools, 'touchStart', [[x, y]]);
+  await fingers(page, devtools, 'touchEnd', []);
+  await page.waitForFunction((before) =>
+    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, before);
+}
+
+// The same flight by touch, paused by PAUSE: the finger's taps, the keys'
+// row, a finger dragged across the picture.
+async function touchFlight(page, devtools, pause) {
+  await openOwn(page, stillFlight);
+  await pause();
+  await neverLong(page);
+  await tapStep(page, devtools, 300, 100);
+  for (const name of ['a', 'c', 'b']) {
+    const before = await framesDrawn(page);
+    await tapOn(page, devtools, '.key-row button[data-key=' + name + ']');
+    await page.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, before);
+  }
+  await tapStep(page, devtools, 300, 100);
+  await fingers(page, devtools, 'touchStart', [[100, 200]]);
+  await fingers(page, devtools, 'touchMove', [[110, 210]]);
+  await fingers(page, devtools, 'touchMove', [[120, 220]]);
+  await fingers(page, devtools, 'touchEnd', []);
+  await tapStep(page, devtools, 120, 220);
+  return text(page, 'console');
+}
+
+async function touch(browser, base) {
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) === 'none',
+        'com mouse e teclado a fileira de teclas nao aparece');
+  const byMouse = await mouseFlight(page);
+
+  const devtools = await page.createCDPSession();
+  await devtools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+  // The long press: held until the page says it took it, then lifted.
+  const longPress = async () => {
+    await fingers(page, devtools, 'touchStart', [[200, 150]]);
+    await page.waitForSelector('#screen.long-press');
+    await fingers(page, devtools, 'touchEnd', []);
+  };
+  const twoFingerTap = async () => {
+    await neverLong(page);
+    await fingers(page, devtools, 'touchStart', [[200, 150], [240, 150]]);
+    await fingers(page, devtools, 'touchEnd', []);
+  };
+  const expected = '(a sessao pelo mouse em ' + path.join(pageDir, '..', 'screen-test-mouse.txt') + ')';
+  fs.writeFileSync(path.join(pageDir, '..', 'screen-test-mouse.txt'), byMouse);
+  check(/Nave corrente/.test(byMouse) && await touchFlight(page, devtools, longPress) === byMouse,
+        'pelo toque, pausado com um toque longo, o console e o do mesmo voo pelo mouse, byte a byte ' + expected);
+  check(await touchFlight(page, devtools, twoFingerTap) === byMouse,
+        'e pausado com um toque de dois dedos tambem');
+  check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) !== 'none',
+        'depois do primeiro toque a fileira de teclas aparece');
+  await page.close();
+}
+
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 try {
   await earlyStart(browser, base);
   await offline(browser);
+  await largerPicture(browser, base);
+  await touch(browser, base);
 } finally {
   await browser.close();
   server.close();

@@ -1,0 +1,51 @@
+// A larger picture: the program's window is the canvas at the size the page
+// gives it, 400 x 300 by default, less on a narrower screen, the whole screen
+// with the full-screen button. When that size changes the program is told as
+// a resized window would tell it (its reshape: the picture stretches, the
+// projection keeps its shape), and a tape records the new size.
+'use strict';
+
+const screenBox = document.getElementById('screen');
+let watchedCanvas = null;
+
+// The canvas in a box of its own inside the one that goes full screen: the
+// runtime sizes a canvas by its own rules when its parent is full screen.
+const pictureBox = document.createElement('div');
+pictureBox.className = 'picture';
+const canvasAtFirst = document.getElementById('canvas');
+canvasAtFirst.replaceWith(pictureBox);
+pictureBox.appendChild(canvasAtFirst);
+
+// The program's window the size of the canvas on the page, in CSS pixels.
+function fitProgramWindow() {
+  const program = window.flightsim;
+  if (!program || program.stopped || !program.resizeWindow) return;
+  const width = program.canvas.clientWidth, height = program.canvas.clientHeight;
+  if (width < 1 || height < 1 || (width === program.canvas.width && height === program.canvas.height)) return;
+  program.resizeWindow(width, height);
+}
+
+const sizes = new ResizeObserver(fitProgramWindow);
+
+// Each run has a canvas of its own.
+document.addEventListener('flightsim-run', () => {
+  if (watchedCanvas) sizes.unobserve(watchedCanvas);
+  watchedCanvas = window.flightsim.canvas;
+  sizes.observe(watchedCanvas);
+  fitProgramWindow();
+});
+
+// The picture on the whole screen, the keys still the program's; Escape, as
+// the browser says, brings the page back.
+function fullScreenButton() {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'fullscreen';
+  button.textContent = 'Tela cheia';
+  button.addEventListener('click', async () => {
+    await screenBox.requestFullscreen();
+    if (window.flightsim) window.flightsim.canvas.focus();
+  });
+  screenBox.after(button);
+}
+if (document.fullscreenEnabled) fullScreenButton();
