@@ -49,14 +49,17 @@ set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glu
   ${WEB_DIR}/window_size.js)
 
 # The heightmap converter's own sources for the page, which writes the
-# terrain file into the program's memory file system and reads it back.
-add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/web/read_png_web.cpp)
+# terrain file into the program's memory file system and reads it back. Its
+# PNG reader reads through the page's own PNG code (src/web/png): Debian's
+# Emscripten has no PNG library, and fetches its port from the network.
+add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/tools/read_png.cpp src/web/png_web.cpp)
+target_include_directories(terraintool PRIVATE ${WEB_DIR}/png)
 target_link_libraries(terraintool PUBLIC flightcore)
 add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
 target_link_libraries(pgm2terrain PRIVATE terraintool)
 target_compile_definitions(pgm2terrain PRIVATE FLIGHTSIM_VERSION="${PROJECT_VERSION}")
 target_link_options(pgm2terrain PRIVATE
-  -O2 -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -O2 -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
