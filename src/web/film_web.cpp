@@ -2,7 +2,7 @@
 // wants pictures of its canvas takes them itself.
 #include "tape/film.h"
 
-bool openFilm(Film&, const std::string&, bool, std::string& reason)
+bool openFilm(Film&, std::string& reason)
 {
     reason = "o navegador nao grava quadros em PNG";
     return false;

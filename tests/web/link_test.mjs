@@ -278,7 +278,7 @@ try {
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
-      check(/^aviso: a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
+      check(/^a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
       await page.focus('#canvas');
       await page.keyboard.press('t');
       await key(page, 'a');
