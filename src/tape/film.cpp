@@ -1,6 +1,5 @@
 #include "tape/film.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

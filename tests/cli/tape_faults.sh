@@ -87,6 +87,10 @@ run --replay voo.fita --verify
 expect "--replay sem a pasta do cenario" 2 $? all \
   "err_is 'erro: nao ha input.txt em \"$work\", a pasta procurada: de a pasta do cenario com que a fita foi gravada (flightsim --replay FITA PASTA)'" \
   unchanged
+before=$(state)
+run --replay voo.fita --verify --force
+expect "--replay sem a pasta, com --force" 1 $? all \
+  'same "$work/out" "difere antes do primeiro quadro (linha 6 da fita): o console e as naves"' 'empty "$work/err"' unchanged
 
 # Files that are not tapes.
 for special in fifo.fita:'e um FIFO (pipe nomeado), nao um arquivo comum' /dev/zero:'e um dispositivo de caracteres, nao um arquivo comum' \
