@@ -181,6 +181,13 @@ function craftedPngs() {
   };
 }
 
+// LENGTH bytes that do not compress.
+function noise(length) {
+  const bytes = Buffer.alloc(length);
+  for (let k = 0, x = 1; k < length; ++k) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; bytes[k] = x >>> 24; }
+  return bytes;
+}
+
 // The ticks a tape holds: every tick and tick-frame pair.
 const tapedTicks = (tape) => tape.toString().split('\n').reduce((sum, line) => {
   const run = /^(tique|tique-quadro) ([0-9]+)$/.exec(line);
@@ -224,6 +231,27 @@ async function findings(page, checksBefore) {
   return page.$$eval('#findings li', (items) => items.map((item) => item.textContent));
 }
 const checksDone = (page) => page.$eval('#findings', (list) => Number(list.dataset.checked || 0));
+
+// The desktop's script, without the page: what a link carries, and what it
+// refuses.
+{
+  const folder = folderWith('script', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n', 't.txt': '1 2\n3 4\n',
+                                        'notas.txt': 'outra coisa\n', 'voo.fita': 'x' });
+  const carried = (...args) => Object.keys(linkFiles(makeLink('http://exemplo/', ...args))).sort().join(' ');
+  check(carried(folder) === 'input.txt t.txt', 'make-link.py leva o input.txt e o terreno que ele nomeia: ' + carried(folder));
+  check(carried(folder, '--file', 'notas.txt') === 'input.txt notas.txt t.txt', 'e --file um arquivo a mais');
+  check(makeLink('http://exemplo/pagina?x=1#y', '--example', 'valley') === 'http://exemplo/pagina?example=valley',
+        'e --example o exemplo, no endereco dado sem sua consulta');
+  for (const [args, said] of [[[folder, path.join(folder, 'voo.fita'), '--speed', '9'], '--speed: um numero de 0.25 a 8'],
+                              [[path.join(folder, 'nada')], 'nada/input.txt: arquivo nao encontrado'],
+                              [[], 'falta a PASTA do cenario'],
+                              [[folderWith('ruidoso', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n',
+                                                        'ruido.bin': noise(900000) })],
+                               'mais que os 1048576 que os navegadores abrem']]) {
+    const run = spawnSync('python3', [path.join(root, 'scripts', 'make-link.py'), 'http://exemplo/', ...args], { encoding: 'utf8' });
+    check(run.status !== 0 && run.stdout === '' && run.stderr.includes(said), 'make-link.py recusa: ' + said);
+  }
+}
 
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -357,9 +385,7 @@ try {
   const noisy = await newPage(browser);
   await noisy.goto(base);
   await runAfter(noisy, 0);
-  const noise = Buffer.alloc(900000);
-  for (let k = 0, x = 1; k < noise.length; ++k) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; noise[k] = x >>> 24; }
-  await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise });
+  await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise(900000) });
   await noisy.click('#copy-link');
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
