@@ -35,7 +35,7 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # WebGL extension it does not need (the program uses none; the emulation asks
 # for the one its shaders may need), which saves start-up a round trip to the
 # GPU for each of some forty.
-add_executable(flightsim src/main/main_gl.cpp src/web/page_exports.cpp)
+add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
