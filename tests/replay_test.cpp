@@ -155,10 +155,11 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
     EXPECT_EQ(nullptr, playing.flight->player) << "the events are live from here";
     PlayedEvent played;
     EXPECT_FALSE(nextEvent(playing.player, played)) << "nothing more is played";
-    std::fclose(recorder.file);
+    endTape(recorder, playing.flight->state);
     std::string text(buffer, size);
     std::free(buffer);
     text = text.substr(text.find("\njanela") + 1);
+    text = text.substr(0, text.find("fim "));
     EXPECT_EQ("janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\ntique-quadro 1\n"
               "assumir\n",
               text);

@@ -7,7 +7,6 @@
 
 #include "controls/controls.h"
 #include "main/program.h"
-#include "main/start_up.h"
 #include "render/lists_gl.h"
 #include "render/pixels_gl.h"
 #include "render/view_gl.h"
@@ -17,10 +16,11 @@ static_assert(BUTTON_LEFT == GLUT_LEFT_BUTTON && BUTTON_MIDDLE == GLUT_MIDDLE_BU
 
 namespace {
 
-// The flight this window shows, and the film its frames go to. GLUT's
-// callbacks take no argument that could carry them.
+// The flight this window shows, its run, and the film its frames go to.
+// GLUT's callbacks take no argument that could carry them.
 struct ShownFlight {
     Flight* flight = nullptr;
+    Run* run = nullptr;
     Film* film = nullptr;
     std::vector<unsigned char> pixels;  // a filmed frame's, read back
 } shown;
@@ -54,18 +54,20 @@ void armTick() { glutTimerFunc(TICK_MS, timer, 0); }
 // atexit: the web build's exit runs those only once no timer is pending.
 void endProgram(int status)
 {
-    endFlight(*shown.flight);
-    std::exit(status);
+    std::exit(shown.run ? endFlight(*shown.flight, *shown.run, status) : status);
 }
 
 void hand(const FlightEvent& event) { handleWindowEvent(*shown.flight, event); }
 
 }  // namespace
 
-void showFlight(Flight& flight, Film* film)
+Flight* shownFlight() { return shown.flight; }
+
+void showFlight(Flight& flight, Run* run)
 {
     shown.flight = &flight;
-    shown.film = film;
+    shown.run = run;
+    shown.film = run && run->plan.films ? &run->film : nullptr;
     flight.window = {buildNaveList, drawFrame, drawAgain, sizeWindow, glutPostRedisplay, armTick, endProgram};
 }
 

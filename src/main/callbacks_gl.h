@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/flight.h"
-#include "tape/film.h"
+#include "main/start_up.h"
 
 // Every GLUT callback of the program: each turns GLUT's arguments into an
 // event and hands it to the flight shown in the window (see flight.h); the
@@ -15,8 +15,13 @@ void passiveMotion(int x, int y);
 void timer(int value);
 
 // From now on the callbacks hand their events to `flight`, which draws in
-// this window, its drawn frames written to `film` when one is given.
-void showFlight(Flight& flight, Film* film);
+// this window; with `run`, its drawn frames go to the run's film when it has
+// one, and the program's end ends the run's tape.
+void showFlight(Flight& flight, Run* run);
+
+// The flight the window shows (the page changes a watched tape's speed on
+// it), or nullptr before there is one.
+Flight* shownFlight();
 
 // Registers the callbacks, in the start-up's order, and arms the first tick.
 void registerCallbacks();

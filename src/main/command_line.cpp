@@ -47,12 +47,12 @@ StartRequest failure(const std::string& problem)
 // What is wrong with the tape options together, or "".
 std::string tapeProblem(const StartRequest& request, bool noWindow, bool speedGiven)
 {
-    if (request.action == StartAction::Check && (!request.recordTape.empty() || !request.replayTape.empty()))
+    if (request.action == StartAction::Check && (request.recordGiven || request.replayGiven))
         return "--check nao se usa com --record nem --replay";
-    if ((noWindow || request.verify) && request.replayTape.empty())
+    if ((noWindow || request.verify) && !request.replayGiven)
         return "--no-window e --verify valem so com --replay FITA";
-    const bool inWindow = !request.replayTape.empty() && !noWindow && !request.verify;
-    if (!request.recordTape.empty() && !request.replayTape.empty() && !inWindow)
+    const bool inWindow = request.replayGiven && !noWindow && !request.verify;
+    if (request.recordGiven && request.replayGiven && !inWindow)
         return "--record com --replay vale so na janela (sem --no-window nem --verify)";
     if ((speedGiven || !request.framesFolder.empty()) && !inWindow)
         return "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)";
@@ -77,6 +77,7 @@ std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& ar
         if (!optionValue(walk, argument, value))
             return name + " precisa do nome da fita";
         (name == "--record" ? request.recordTape : request.replayTape) = value;
+        (name == "--record" ? request.recordGiven : request.replayGiven) = true;
     } else if (name == "--frames") {
         if (!optionValue(walk, argument, value))
             return "--frames precisa de uma pasta";
@@ -139,7 +140,7 @@ StartRequest parseStartArguments(int& argc, char** argv)
     const std::string problem = tapeProblem(request, noWindow, speedGiven);
     if (!problem.empty())
         return failure(problem);
-    if (!request.replayTape.empty())
+    if (request.replayGiven)
         request.action = noWindow || request.verify ? StartAction::Replay : StartAction::Watch;
     argc = kept;
     argv[argc] = nullptr;

@@ -21,6 +21,8 @@ struct StartRequest {
     std::string problem;  // for Fail: one line saying what is wrong
     std::string recordTape{};  // Fly, Watch: the tape to write, relative to the start folder
     std::string replayTape{};  // Replay, Watch: the tape to play, relative to the start folder
+    bool recordGiven = false;  // --record, even with an empty name (which the start refuses)
+    bool replayGiven = false;  // --replay, the same
     bool verify = false;     // Replay: compare the checkpoints instead of printing
     bool force = false;      // replace an existing tape or frames; replay another scenario
     double speed = 1;        // Watch: taped ticks per tick

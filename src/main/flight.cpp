@@ -1,6 +1,7 @@
 #include "main/flight.h"
 
 #include "controls/controls.h"
+#include "main/end_signals.h"
 #include "main/run_control.h"
 #include "messages/messages.h"
 
@@ -59,9 +60,11 @@ void playTimerTick(Flight& flight)
     if (!endOfTimerTick(player))
         return;
     verifyTheEnd(flight);
-    printWarning("a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue "
-         "ao vivo",
-         player.name.c_str());
+    // The normal end of a replay: said, and not as a warning.
+    std::fprintf(stderr,
+                 "a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo "
+                 "segue ao vivo\n",
+                 escapedText(player.name).c_str());
     warnTapeEnd(*player.tape, player.name, &flight.verifier.finding);
 }
 
@@ -152,6 +155,8 @@ FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
 
 void handleWindowEvent(Flight& flight, const FlightEvent& event)
 {
+    if (event.kind == TapeEventKind::Tick && caughtEndSignal() && flight.window.end)
+        return flight.window.end(128 + caughtEndSignal());
     const bool qWhilePlaying = flight.player && event.kind == TapeEventKind::Key &&
                                (event.value[0] == 'q' || event.value[0] == 'Q');
     if (flight.player && !qWhilePlaying)
@@ -168,20 +173,23 @@ void handleWindowEvent(Flight& flight, const FlightEvent& event)
 
 void playTapeToEnd(Flight& flight, bool stopAtDifference)
 {
-    for (PlayedEvent played; !(stopAtDifference && !flight.verifier.finding.reproduces) &&
+    for (PlayedEvent played; !(stopAtDifference && !flight.verifier.finding.reproduces) && !caughtEndSignal() &&
                              nextEvent(*flight.player, played);)
         apply(flight, played);
-    verifyTheEnd(flight);
+    if (!caughtEndSignal())
+        verifyTheEnd(flight);
 }
 
 std::uint64_t flightConsoleDigest(Flight& flight) { return consoleDigest(flight.digested); }
 
 void warnTapeEnd(const Tape& tape, const std::string& name, const ReplayFinding* finding)
 {
+    // Why a tape lacks its end line (a killed program, a full disk) is not
+    // known here, so it is not said.
     if (!tape.ended)
-        printWarning("a fita \"%s\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha %d",
-             name.c_str(), tape.lastLine);
+        printWarning("a fita \"%s\" termina sem a linha fim: reproduzida ate a linha %d", escapedText(name).c_str(),
+                     tape.lastLine);
     if (finding && !finding->reproduces)
-        printWarning("a reproducao difere da gravacao nos quadros %lld a %lld (linhas %d a %d da fita): %s",
-             finding->fromFrame, finding->toFrame, finding->fromLine, finding->toLine, finding->what.c_str());
+        printWarning("a reproducao difere da gravacao %s: %s", differingFrames(*finding).c_str(),
+                     finding->what.c_str());
 }

@@ -3,10 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "controls/controls.h"
+#include "main/end_signals.h"
 #include "main/program.h"
 #include "main/scenario_check.h"
+#include "messages/files.h"
 #include "messages/messages.h"
+#include "scenario/input_file.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
 #include "tape/tape_file.h"
@@ -26,6 +32,24 @@ bool sameFile(const std::string& a, const std::string& b)
            first.st_ino == second.st_ino;
 }
 
+// `path` from the root, through the real folders: the file itself need not
+// exist; "" when its folder does not.
+std::string fullPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char real[PATH_MAX];
+    if (!realpath(folder.c_str(), real))
+        return "";
+    return std::string(real) + (std::string(real) == "/" ? "" : "/") + path.substr(slash + 1);
+}
+
+std::string workingFolder()
+{
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? here : ".";
+}
+
 int answerAtOnce(const StartRequest& request)
 {
     switch (request.action) {
@@ -35,21 +59,31 @@ int answerAtOnce(const StartRequest& request)
     }
 }
 
-// Before the folder changes: the tape to replay read, the one to record
-// created, the frames' folder made. Returns the exit status, or -1 to go on.
-int prepareFiles(const StartRequest& request, Run& run)
+// Before the folder changes: the tape to replay read, the one to record and
+// the frames' folder checked. Returns the exit status, or -1 to go on.
+int checkFiles(const StartRequest& request, Run& run)
 {
     std::string reason;
     if (run.plan.readsTape && !loadTape(request.replayTape, run.tape, reason))
         return refuse(reason);
     if (run.plan.readsTape && run.plan.records && sameFile(request.recordTape, request.replayTape))
-        return refuse("a fita \"" + request.recordTape + "\" e a que se reproduz: grave em outra");
-    if (run.plan.records && !createTape(run.recorder, request.recordTape.c_str(), request.force, reason))
-        return refuse("nao foi possivel criar a fita \"" + request.recordTape + "\": " + reason);
-    run.filmed = !request.framesFolder.empty() && run.openFrames;
-    if (run.filmed && !run.openFrames(run.film, request.framesFolder, request.force, reason))
-        return refuse("nao foi possivel gravar os quadros em \"" + request.framesFolder + "\": " + reason);
+        return refuse("a fita \"" + escapedText(request.recordTape) + "\" e a que se reproduz: grave em outra");
+    if (run.plan.films && !checkFilm(run.film, request.framesFolder, request.force, reason))
+        return refuse("nao foi possivel gravar os quadros em \"" + escapedText(request.framesFolder) + "\": " + reason);
+    if (run.plan.records && !prepareTape(run.recorder, request.recordTape, request.force, reason))
+        return refuse("nao foi possivel criar a fita \"" + escapedText(request.recordTape) + "\": " + reason);
+    run.recordedPath = run.plan.records ? fullPath(request.recordTape) : "";
     return -1;
+}
+
+// The scenario's file that the recorded tape would be, if any: the tape must
+// never take the place of the scenario it records.
+std::string scenarioFileRecordedOver(const Run& run, const SimState& s)
+{
+    for (const char* file : {SCENARIO_FILE, static_cast<const char*>(s.arquivoTerreno)})
+        if (file[0] && (fullPath(file) == run.recordedPath || sameFile(file, run.recordedPath)))
+            return file;
+    return "";
 }
 
 // Whether input.txt and the terrain file that `s` names are those the tape
@@ -63,23 +97,40 @@ bool sameScenario(const Tape& tape, const SimState& s, std::string& differingFil
     return differingFile.empty();
 }
 
+// A replayed tape's scenario: the files it was recorded with.
+int checkTheTapesScenario(const StartRequest& request, const Run& run, const ScenarioReading& scenario,
+                          const SimState& s)
+{
+    std::string differing;
+    if (sameScenario(run.tape, s, differing) || request.force)
+        return -1;
+    if (!scenario.opened)
+        return refuse(std::string("nao ha ") + SCENARIO_FILE + " em \"" + escapedText(workingFolder()) +
+                      "\", a pasta procurada: de a pasta do cenario com que a fita foi gravada (flightsim --replay " +
+                      "FITA PASTA)");
+    return refuse("\"" + escapedText(differing) + "\" nao e o arquivo com que a fita foi gravada (o resumo difere); " +
+                  "--force reproduz assim mesmo");
+}
+
 // The scenario, its echo and its checks: flown as it is, or the one the
 // replayed tape was recorded with, which must be made of the same files.
 int readTheScenario(const StartRequest& request, const Run& run, SimState& s, FILE* console)
 {
-    if (!run.plan.readsTape) {
-        const ScenarioReading scenario = readScenario(s, scenarioAdvice(request.folder).c_str(), console);
-        const TerrainReading terrain = readTerrain(s);
-        warnFindings(checkScenario(s, scenario, terrain), request.folder);
-        return -1;
-    }
-    readScenarioFile(s);
-    std::string differing;
-    if (!sameScenario(run.tape, s, differing) && !request.force)
-        return refuse("\"" + differing + "\" nao e o arquivo com que a fita foi gravada (o resumo difere); " +
-                      "--force reproduz assim mesmo");
+    const ScenarioReading scenario = readScenarioFile(s);
+    const std::string recordedOver = run.plan.records ? scenarioFileRecordedOver(run, s) : "";
+    if (!recordedOver.empty())
+        return refuse("a fita \"" + escapedText(request.recordTape) + "\" e o arquivo \"" +
+                      escapedText(recordedOver) + "\" do cenario: grave em outro lugar");
+    const int status = run.plan.readsTape ? checkTheTapesScenario(request, run, scenario, s) : -1;
+    if (status >= 0)
+        return status;
+    if (!scenario.opened && !run.plan.readsTape)
+        warnUnopened(SCENARIO_FILE, "o cenario", scenario.openProblem, scenarioAdvice(request.folder).c_str());
     printLoadEcho(s, console);
-    readTerrain(s);
+    std::fflush(console);
+    const TerrainReading terrain = readTerrain(s);
+    if (!run.plan.readsTape)
+        warnFindings(checkScenario(s, scenario, terrain), request.folder);
     return -1;
 }
 
@@ -114,18 +165,32 @@ int startTheFlight(const StartRequest& request, Run& run, Flight& flight)
     return -1;
 }
 
+// --verify: "reproduz", where the flight first differs, or how far a tape
+// without its end line reproduces; the exit status says which.
+int reportVerification(const Tape& tape, const Verifier& verifier)
+{
+    const ReplayFinding& finding = verifier.finding;
+    if (!finding.reproduces || tape.ended) {
+        printFinding(finding, stdout);
+        return finding.reproduces ? 0 : STATUS_DIFFERS;
+    }
+    std::printf("reproduz ate o quadro %lld (conferencia da linha %d); a fita acaba na linha %d, sem a linha fim\n",
+                verifier.checkedFrames, verifier.checkedLine, tape.lastLine);
+    return STATUS_TAPE_CUT;
+}
+
 // --replay without a window: plays the whole tape; with --verify prints only
-// "reproduz" or where the flight differs. The exit status: 0, or 1 when a
-// checkpoint differs.
+// the verdict.
 int replayWithoutWindow(const StartRequest& request, Run& run, Flight& flight)
 {
     playTapeToEnd(flight, request.verify);
     std::fflush(flight.console);
-    const ReplayFinding& finding = flight.verifier.finding;
-    warnTapeEnd(run.tape, request.replayTape, request.verify ? nullptr : &finding);
+    if (caughtEndSignal())
+        return 128 + caughtEndSignal();
     if (request.verify)
-        printFinding(finding, stdout);
-    return finding.reproduces ? 0 : 1;
+        return reportVerification(run.tape, flight.verifier);
+    warnTapeEnd(run.tape, request.replayTape, &flight.verifier.finding);
+    return flight.verifier.finding.reproduces ? 0 : STATUS_DIFFERS;
 }
 
 }  // namespace
@@ -139,7 +204,8 @@ RunPlan planRun(const StartRequest& request)
     plan.checksOnly = a == StartAction::Check;
     plan.readsTape = a == StartAction::Replay || a == StartAction::Watch;
     plan.opensWindow = a == StartAction::Fly || a == StartAction::Watch;
-    plan.records = !request.recordTape.empty() && plan.opensWindow;
+    plan.records = plan.opensWindow && request.recordGiven;
+    plan.films = a == StartAction::Watch && !request.framesFolder.empty();
     plan.prints = !(a == StartAction::Replay && request.verify);
     return plan;
 }
@@ -149,23 +215,43 @@ int startRun(const StartRequest& request, Run& run, Flight& flight)
     run.plan = planRun(request);
     if (run.plan.answeredAtOnce)
         return answerAtOnce(request);
-    int status = prepareFiles(request, run);
-    if (status >= 0)
-        return status;
+    int status = checkFiles(request, run);
     // The scenario's files are read as if the program had been started there.
-    if (!request.folder.empty() && chdir(request.folder.c_str()) != 0)
-        return refuse("nao foi possivel entrar na pasta \"" + request.folder + "\"");
-    if (run.plan.checksOnly)
+    if (status < 0 && !request.folder.empty() && chdir(request.folder.c_str()) != 0)
+        status = refuse("nao foi possivel entrar na pasta \"" + escapedText(request.folder) + "\"");
+    if (status < 0 && run.plan.checksOnly)
         return runScenarioCheck(flight.state, request.folder, stdout);
-    status = startTheFlight(request, run, flight);
-    if (status >= 0)
+    if (status < 0)
+        status = startTheFlight(request, run, flight);
+    if (status >= 0) {
+        abandonRun(run);
         return status;
+    }
     return run.plan.opensWindow ? -1 : replayWithoutWindow(request, run, flight);
 }
 
-void endFlight(Flight& flight)
+int openRunFiles(Run& run)
 {
-    if (flight.recorder)
-        endTape(*flight.recorder, flight.state);
+    std::string reason;
+    if (run.plan.films && !openFilm(run.film, reason)) {
+        abandonRun(run);
+        return refuse("nao foi possivel gravar os quadros em \"" + escapedText(run.film.folder) + "\": " + reason);
+    }
+    if (run.plan.records && !placeTape(run.recorder, reason))
+        return refuse("nao foi possivel criar a fita \"" + escapedText(run.recorder.path) + "\": " + reason);
+    return -1;
+}
+
+void abandonRun(Run& run)
+{
+    if (run.plan.records)
+        abandonTape(run.recorder);
+}
+
+int endFlight(Flight& flight, const Run& run, int status)
+{
+    const bool taped = !flight.recorder || endTape(*flight.recorder, flight.state);
     flight.recorder = nullptr;
+    const bool filmed = !run.plan.films || !run.film.failed;
+    return status == 0 && !(taped && filmed) ? STATUS_NOT_WRITTEN : status;
 }

@@ -18,32 +18,48 @@ struct RunPlan {
     bool readsTape;       // --replay: the scenario is the tape's, and the tape is the source of the events
     bool opensWindow;     // a flight or a replay in the window
     bool records;         // --record
+    bool films;           // --frames
     bool prints;          // the flight's console reaches standard output (not with --verify)
 };
 RunPlan planRun(const StartRequest& request);
 
 // What one run holds beside its flight: the tape it plays, the recorder of
-// the one it records, the player, the film of its frames. The film is made
-// by `openFrames` when the run's window layer gives one.
+// the one it records, the player, the film of its frames.
 struct Run {
     RunPlan plan{};
     Tape tape;
     TapeRecorder recorder;
+    std::string recordedPath;  // the tape's full path, to tell it from the scenario's files
     TapePlayer player;
     Film film;
-    bool filmed = false;
-    bool (*openFrames)(Film& film, const std::string& folder, bool replace, std::string& reason) = nullptr;
 };
 
+// Exit statuses beside 0 and 2 (a refused start): --verify's "differs", a
+// tape or film that could not be written whole, and a tape verified as far
+// as it goes that has no end line.
+constexpr int STATUS_DIFFERS = 1;
+constexpr int STATUS_NOT_WRITTEN = 1;
+constexpr int STATUS_TAPE_CUT = 3;
+
 // The start-up of every run, in one line: the tapes and the frames' folder
-// (named relative to where the program was started), the scenario folder
-// entered, the scenario read and echoed (the recorded one for a replay),
-// its terrain, the window's size and the first frame's view, the recorder
-// and the player. Returns the exit status of a run that ends here (a
-// refused start, help, --check, a replay without a window), or -1 when the
-// flight is to be shown in a window.
+// checked (named relative to where the program was started), the scenario
+// folder entered, the scenario read and echoed (the recorded one for a
+// replay), its terrain, the window's size and the first frame's view, the
+// recorder and the player. Nothing the user has is created or changed yet.
+// Returns the exit status of a run that ends here (a refused start, help,
+// --check, a replay without a window), or -1 when the flight is to be shown
+// in a window.
 int startRun(const StartRequest& request, Run& run, Flight& flight);
 
+// Once the window is open, the last check of the start: the frames' folder
+// made and the tape put in its place. Returns -1, or the exit status of a
+// start refused here.
+int openRunFiles(Run& run);
+
+// A start refused after startRun: what it prepared is removed.
+void abandonRun(Run& run);
+
 // The program's end: the recorded tape's end line, with its last checkpoint;
-// once, however often it is called.
-void endFlight(Flight& flight);
+// once, however often it is called. Returns `status`, or STATUS_NOT_WRITTEN
+// when the tape or the film could not be written whole and `status` is 0.
+int endFlight(Flight& flight, const Run& run, int status);

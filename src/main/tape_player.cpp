@@ -21,7 +21,7 @@ bool hasTick(const TapeEvent& event)
 // that differs from the one the replay last asked for.
 bool needsResize(const TapePlayer& player, const TapeEvent& event)
 {
-    const int* v = event.value;
+    const short* v = event.value;
     return event.kind == TapeEventKind::Window && v[0] > 0 && v[1] > 0 &&
            (v[0] != player.askedWidth || v[1] != player.askedHeight);
 }
@@ -63,7 +63,7 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
     if (player.finished)
         return false;
     const TapeEvent& event = player.tape->events[player.event];
-    const int* v = event.value;
+    const short* v = event.value;
     played = {false, {event.kind, {v[0], v[1], v[2], v[3]}}, nullptr};
     switch (event.kind) {
     case TapeEventKind::Tick: played.event = tickEvent(); break;
@@ -81,7 +81,7 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
         }
         break;
     case TapeEventKind::Window: played.event = windowSize(player, event); break;
-    case TapeEventKind::Checkpoint: played = {true, {}, &event}; break;
+    case TapeEventKind::Checkpoint: played = {true, {}, &player.tape->checkpoints[player.checkpoint++]}; break;
     default: break;
     }
     advance(player);
@@ -145,6 +145,7 @@ bool nextEvent(TapePlayer& player, PlayedEvent& played) { return take(player, tr
 void beginTimerTick(TapePlayer& player)
 {
     player.ticksLeft = 0;
+    player.framesAlone = 0;
     player.tickHeld = player.endReported || waitingForWindow(player);
     if (player.tickHeld)
         return;
@@ -157,11 +158,15 @@ bool nextInTimerTick(TapePlayer& player, PlayedEvent& played)
 {
     if (player.frameOwed)
         return take(player, true, played);
-    if (player.ticksLeft <= 0 || player.finished || player.waitedTicks != 0)
+    if (player.ticksLeft <= 0 || player.finished || player.waitedTicks != 0 ||
+        player.framesAlone == MAX_FRAMES_ALONE_PER_TICK)
         return false;
     const TapeEvent& event = player.tape->events[player.event];
+    const bool alone = event.kind == TapeEventKind::Frame;
+    player.framesAlone += alone ? 1 : 0;
     const int ticksAfter = player.ticksLeft - (hasTick(event) ? 1 : 0);
-    const bool drawn = player.speed <= 1 || !(ticksAfter > 0 && frameFollows(player, ticksAfter));
+    const bool lastOfTick = alone && player.framesAlone == MAX_FRAMES_ALONE_PER_TICK;
+    const bool drawn = player.speed <= 1 || lastOfTick || !(ticksAfter > 0 && frameFollows(player, ticksAfter));
     player.ticksLeft = ticksAfter;
     return take(player, drawn, played);
 }

@@ -15,7 +15,8 @@ struct TapePlayer {
     const Tape* tape = nullptr;
     std::string name;           // the tape's path, for messages
     size_t event = 0;           // where it is: the event,
-    long long playedOfRun = 0;  // and how much of its run is handed out
+    long long playedOfRun = 0;  // how much of its run is handed out,
+    size_t checkpoint = 0;      // and the next of the tape's checkpoints
     bool frameOwed = false;     // the frame of a tick-frame pair comes next,
     bool frameDrawn = true;     // drawn or not
     bool finished = false;      // the tape's end or its q
@@ -24,6 +25,7 @@ struct TapePlayer {
     double speed = 1;
     double owedTicks = 0;
     int ticksLeft = 0;          // of this timer tick
+    int framesAlone = 0;        // frames without their tick played in this timer tick
     bool tickHeld = false;      // this timer tick plays nothing: ended, or waiting for the window
     // The window's size as the window system last reported it, the size the
     // replay asked for, and how long it has waited for it.
@@ -37,7 +39,7 @@ struct TapePlayer {
 struct PlayedEvent {
     bool isCheckpoint;
     FlightEvent event;
-    const TapeEvent* checkpoint;
+    const TapeCheckpoint* checkpoint;
 };
 
 // The key that takes over a replay in the window (either case).
@@ -47,6 +49,11 @@ bool isTakeOverKey(unsigned char key);
 // The longest the replay waits for the window to take a taped size before
 // it plays on (and says so): one second.
 constexpr int MAX_WINDOW_WAIT_TICKS = 100;
+
+// The most frames without their tick that one tick of the replay's timer
+// plays (a live flight draws one for each key): a tape of frames alone
+// plays on over the next ticks, so q and t act within a tick.
+constexpr int MAX_FRAMES_ALONE_PER_TICK = 16;
 
 // Ready to play `tape`, named `name`, in a window of `width` x `height`.
 void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, int width, int height);
@@ -60,7 +67,8 @@ bool nextEvent(TapePlayer& player, PlayedEvent& played);
 // ticks further (a tick-frame pair's frame with its tick). At speed 1 and
 // below every taped frame is drawn; faster, each tick draws the last frame it
 // plays, as the live program draws one frame a tick. A taped window size
-// that the window does not have yet holds the tape until the window has it.
+// that the window does not have yet holds the tape until the window has it,
+// and MAX_FRAMES_ALONE_PER_TICK frames without their tick end the tick.
 void beginTimerTick(TapePlayer& player);
 bool nextInTimerTick(TapePlayer& player, PlayedEvent& played);
 // True once, on the tick that reaches the end of the tape.

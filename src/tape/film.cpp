@@ -1,7 +1,5 @@
 #include "tape/film.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <png.h>
@@ -10,40 +8,6 @@
 #include <cstdio>
 
 #include "messages/messages.h"
-
-namespace {
-
-bool isEmptyFolder(const std::string& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return false;
-    bool empty = true;
-    for (dirent* entry; empty && (entry = readdir(dir));)
-        empty = entry->d_name == std::string(".") || entry->d_name == std::string("..");
-    closedir(dir);
-    return empty;
-}
-
-}  // namespace
-
-bool openFilm(Film& film, const std::string& folder, bool replace, std::string& reason)
-{
-    if (mkdir(folder.c_str(), 0755) != 0) {
-        struct stat info;
-        if (errno != EEXIST || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            reason = errno == EEXIST ? "existe e nao e uma pasta" : whyNotCreated(folder, errno);
-            return false;
-        }
-        if (!replace && !isEmptyFolder(folder)) {
-            reason = "a pasta nao esta vazia (use --force para gravar nela assim mesmo)";
-            return false;
-        }
-    }
-    char here[4096];
-    film.folder = folder[0] == '/' || !getcwd(here, sizeof here) ? folder : std::string(here) + "/" + folder;
-    return true;
-}
 
 void writeFilmFrame(Film& film, int width, int height, const unsigned char* rgb)
 {
@@ -62,8 +26,10 @@ void writeFilmFrame(Film& film, int width, int height, const unsigned char* rgb)
     const png_int_32 stride = -png_int_32(PNG_IMAGE_ROW_STRIDE(png));
     errno = 0;  // libpng's own message is English; the reason comes from errno
     if (!png_image_write_to_file(&png, path.c_str(), 0, rgb, stride, nullptr)) {
-        printWarning("nao foi possivel gravar o quadro \"%s\" (%s): os quadros seguintes nao sao gravados",
-                     path.c_str(), errno ? reasonFor(errno) : "falha ao codificar o PNG");
+        printError("nao foi possivel gravar o quadro \"%s\": %s; o voo segue, e os quadros seguintes nao sao "
+                   "gravados",
+                   escapedText(path).c_str(), errno ? reasonFor(errno) : "falha ao codificar o PNG");
+        unlink(path.c_str());
         film.failed = true;
         return;
     }

@@ -1,34 +1,85 @@
 #include "tape/recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
+#include "messages/files.h"
 #include "messages/messages.h"
 
 namespace {
 
+// Lines kept before they are written, at most: beyond it they are written
+// at once, whole, whatever the flush's pace.
+constexpr size_t MAX_PENDING = 65536;
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first failure is said once; the file is cut back to its last whole
+// line and nothing more is written.
+void fail(TapeRecorder& recorder, int error)
+{
+    recorder.failed = true;
+    recorder.pending.clear();
+    if (recorder.file && fileno(recorder.file) >= 0 && ftruncate(fileno(recorder.file), recorder.committed) != 0)
+        error = error ? error : errno;
+    printError("nao foi possivel gravar a fita \"%s\": %s; o voo segue, e a fita acaba na ultima linha inteira "
+               "gravada",
+               escapedText(recorder.path).c_str(), reasonFor(error));
+}
+
+// The pending lines to the file, flushed; on a failure, fail.
+void flush(TapeRecorder& recorder)
+{
+    if (recorder.failed || recorder.pending.empty() || !recorder.file)
+        return;
+    errno = 0;
+    const size_t size = recorder.pending.size();
+    if (std::fwrite(recorder.pending.data(), 1, size, recorder.file) != size || std::fflush(recorder.file) != 0)
+        return fail(recorder, errno);
+    recorder.committed += static_cast<long long>(size);
+    recorder.pending.clear();
+}
+
 void writeText(TapeRecorder& recorder, const std::string& text)
 {
-    std::fputs(text.c_str(), recorder.file);
+    if (recorder.failed)
+        return;
+    recorder.pending += text;
+    if (recorder.pending.size() >= MAX_PENDING)
+        flush(recorder);
 }
 
 void writeRun(TapeRecorder& recorder)
 {
-    if (recorder.run.count > 0)
-        writeText(recorder, eventLine(recorder.run));
-    recorder.run.count = 0;
+    const int none[4] = {0, 0, 0, 0};
+    if (recorder.runCount > 0)
+        writeText(recorder, eventLine(recorder.runKind, recorder.runCount, none));
+    recorder.runCount = 0;
 }
 
 void countInRun(TapeRecorder& recorder, TapeEventKind kind)
 {
-    if (recorder.run.count > 0 && recorder.run.kind == kind) {
-        ++recorder.run.count;
+    if (recorder.runCount > 0 && recorder.runKind == kind && recorder.runCount < MAX_RUN) {
+        ++recorder.runCount;
         return;
     }
     writeRun(recorder);
-    recorder.run = TapeEvent{kind, 0, 1, {0, 0, 0, 0}, {}};
+    recorder.runKind = kind;
+    recorder.runCount = 1;
 }
 
 // Everything up to now on the tape: a tick still waiting for its frame too.
@@ -51,7 +102,7 @@ void writeCheckpoint(TapeRecorder& recorder, const SimState& s)
     const Checkpoint checkpoint = checkpointNow(recorder, s);
     writeText(recorder, checkpointLine("conferencia", checkpoint));
     recorder.printedDigest = checkpoint.console;
-    std::fflush(recorder.file);
+    flush(recorder);
 }
 
 // After an event: a checkpoint if the console has grown.
@@ -61,17 +112,90 @@ void checkConsole(TapeRecorder& recorder, const SimState& s)
         writeCheckpoint(recorder, s);
 }
 
+// A new file beside `path`, hidden, with the mode a new tape takes (the
+// umask applied by open, as to any new file).
+FILE* createTemporary(const std::string& path, std::string& temporary, int& error)
+{
+    const std::string stem = folderOf(path) + "/." + nameOf(path) + "." + std::to_string(getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = stem + std::to_string(attempt);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        error = errno;
+        if (fd >= 0) {
+            temporary = name;
+            return fdopen(fd, "w");
+        }
+        if (error != EEXIST)
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-bool createTape(TapeRecorder& recorder, const char* path, bool replace, std::string& reason)
+bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, std::string& reason)
 {
-    const int fd = open(path, O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0644);
-    if (fd < 0) {
-        reason = errno == EEXIST ? "ja existe (use --force para substituir)" : whyNotCreated(path, errno);
+    if (path.empty()) {
+        reason = "o nome da fita esta vazio";
         return false;
     }
-    recorder.file = fdopen(fd, "w");
+    struct stat info;
+    const bool exists = lstat(path.c_str(), &info) == 0;
+    if (exists && !replace) {
+        reason = "ja existe (use --force para substituir)";
+        return false;
+    }
+    const std::string kind = exists ? notRegularFile(path.c_str()) : "";
+    if (!kind.empty() || (exists && S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0)) {
+        reason = kind.empty() ? "e um link que nao leva a um arquivo" : kind;
+        return false;
+    }
+    char here[4096];
+    recorder.target = path[0] == '/' || !getcwd(here, sizeof here) ? path : std::string(here) + "/" + path;
+    int error = 0;
+    recorder.file = createTemporary(recorder.target, recorder.temporary, error);
+    if (!recorder.file) {
+        reason = whyNotCreated(path, error);
+        return false;
+    }
+    // The recorder keeps its own lines and writes them whole.
+    std::setvbuf(recorder.file, nullptr, _IONBF, 0);
+    recorder.path = path;
+    recorder.replaces = replace;
     return true;
+}
+
+bool placeTape(TapeRecorder& recorder, std::string& reason)
+{
+    const char* from = recorder.temporary.c_str();
+    const char* to = recorder.target.c_str();
+    // Without --force a file that appeared meanwhile is kept: link refuses
+    // it. Where a file system has no links (the browser's), rename, if the
+    // name is still free.
+    struct stat info;
+    const bool linked = !recorder.replaces && link(from, to) == 0;
+    const bool noLinks = !recorder.replaces && !linked && errno != EEXIST;
+    if (noLinks && lstat(to, &info) == 0)
+        errno = EEXIST;
+    const bool placed = linked ? unlink(from) == 0
+                               : (recorder.replaces || (noLinks && errno != EEXIST)) && std::rename(from, to) == 0;
+    if (!placed) {
+        reason = errno == EEXIST ? "ja existe (use --force para substituir)" : reasonFor(errno);
+        abandonTape(recorder);
+        return false;
+    }
+    recorder.temporary.clear();
+    return true;
+}
+
+void abandonTape(TapeRecorder& recorder)
+{
+    if (recorder.file)
+        std::fclose(recorder.file);
+    recorder.file = nullptr;
+    if (!recorder.temporary.empty())
+        unlink(recorder.temporary.c_str());
+    recorder.temporary.clear();
 }
 
 void startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
@@ -90,7 +214,7 @@ void recordTick(TapeRecorder& recorder, const SimState& s)
     checkConsole(recorder, s);
     if (++recorder.ticksSinceFlush >= FLUSH_TICKS) {
         writeRun(recorder);
-        std::fflush(recorder.file);
+        flush(recorder);
         recorder.ticksSinceFlush = 0;
     }
 }
@@ -107,14 +231,26 @@ void recordFrame(TapeRecorder& recorder, const SimState& s)
 void recordEvent(TapeRecorder& recorder, const SimState& s, TapeEventKind kind, int a, int b, int c, int d)
 {
     writePending(recorder);
-    writeText(recorder, eventLine(TapeEvent{kind, 0, 1, {a, b, c, d}, {}}));
+    const int value[4] = {a, b, c, d};
+    writeText(recorder, eventLine(kind, 1, value));
     checkConsole(recorder, s);
 }
 
-void endTape(TapeRecorder& recorder, const SimState& s)
+bool endTape(TapeRecorder& recorder, const SimState& s)
 {
+    if (!recorder.file)
+        return !recorder.failed;
     writePending(recorder);
     writeText(recorder, checkpointLine("fim", checkpointNow(recorder, s)));
-    std::fclose(recorder.file);
+    flush(recorder);
+    const int fd = recorder.file ? fileno(recorder.file) : -1;
+    errno = 0;
+    if (!recorder.failed && fd >= 0 && fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        fail(recorder, errno);
+    const bool closed = std::fclose(recorder.file) == 0;
+    const int error = errno;
     recorder.file = nullptr;
+    if (!closed && !recorder.failed)
+        fail(recorder, error);
+    return !recorder.failed;
 }

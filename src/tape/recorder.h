@@ -7,28 +7,46 @@
 #include "tape/console.h"
 #include "tape/tape.h"
 
-// Writes a tape as the flight goes: each callback tells it its event once
-// the core has handled it (a key before, since q ends the program). Runs of
+// Writes a tape as the flight goes: the flight tells it each event once the
+// core has handled it (a key before, since q ends the program). Runs of
 // ticks, frames and tick-frame pairs are counted on one line, a checkpoint
 // follows every console output and every CHECKPOINT_FRAMES frames, and the
-// file is flushed every FLUSH_TICKS ticks (at least once a second) and at
-// every checkpoint.
-constexpr long long CHECKPOINT_FRAMES = 100;
+// lines are written every FLUSH_TICKS ticks (about half a second) and at
+// every checkpoint, whole: on disk a tape always ends on a whole line.
 constexpr int FLUSH_TICKS = 50;
 
 struct TapeRecorder {
     FILE* file = nullptr;
+    std::string path;                 // as the user named it, for messages
+    std::string target;               // the same from the root: the program changes folder
+    std::string temporary;            // the file written, until placeTape puts it at `target`
+    bool replaces = false;            // --force: it takes the place of the file there
+    std::string pending;              // whole lines not yet written
+    long long committed = 0;          // bytes written and flushed, whole lines
+    bool failed = false;              // a write failed: it was said, and no more is written
     Console* console = nullptr;
     std::uint64_t printedDigest = 0;  // the console's digest at the last checkpoint
     long long frames = 0;
-    TapeEvent run{};                  // the run not yet written; count 0: none
+    TapeEventKind runKind{};          // the run not yet written,
+    long long runCount = 0;           // 0: none
     bool tickWaiting = false;         // a tick whose frame may still follow
     int ticksSinceFlush = 0;
 };
 
-// Creates the tape at `path`; an existing file is refused unless `replace`.
-// On failure returns false with the reason in the console's language.
-bool createTape(TapeRecorder& recorder, const char* path, bool replace, std::string& reason);
+// Before anything is created: whether a tape can be recorded at `path`,
+// false with the reason in the console's language if not (an empty name, a
+// file there and no `replace`, a file there that is not a regular one, a
+// folder that is missing or takes no new file). If it can, the tape is
+// written to a new temporary file in the same folder until placeTape.
+bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, std::string& reason);
+
+// Once every check of the start has passed: the temporary becomes the tape
+// at its path, taking the place of the file there with --force (whole, in
+// one rename), or beside nothing. False with the reason if it cannot.
+bool placeTape(TapeRecorder& recorder, std::string& reason);
+
+// A start that was refused after prepareTape: the temporary is removed.
+void abandonTape(TapeRecorder& recorder);
 
 // The header, and the first checkpoint after the load echo.
 void startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
@@ -39,5 +57,7 @@ void recordFrame(TapeRecorder& recorder, const SimState& s);
 void recordEvent(TapeRecorder& recorder, const SimState& s, TapeEventKind kind, int a, int b = 0, int c = 0,
                  int d = 0);
 
-// The end line with the last checkpoint; the tape is closed.
-void endTape(TapeRecorder& recorder, const SimState& s);
+// The end line with the last checkpoint; the tape is closed. False if the
+// tape could not be written whole, now or before (said once, on standard
+// error, when it happened).
+bool endTape(TapeRecorder& recorder, const SimState& s);

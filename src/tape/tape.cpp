@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+
+#include "messages/files.h"
+#include "messages/messages.h"
 
 #include "messages/files.h"
 
 namespace {
 
-constexpr long long MAX_RUN = 100000000;  // events of one line: over eleven days of ticks
-constexpr int MAX_COORDINATE = 32767;     // the window system's positions and sizes are 16-bit
+constexpr int MAX_COORDINATE = 32767;     // the window system's positions are 16-bit
 constexpr int MAX_BUTTON = 254;
-constexpr int MAX_SIZE = 65535;
 
 struct Word {
     const char* name;
@@ -32,25 +32,46 @@ const Word words[] = {
     {"assumir", TapeEventKind::TakeOver, 0},
 };
 
-// The lines of the tape, each with its number; a last line without its new
-// line is not whole and is left out.
-std::vector<std::string> wholeLines(const std::string& text)
+// One line of the tape as read: its bytes without the new line, whether the
+// new line came, and whether it was longer than a line may be.
+struct RawLine {
+    std::string bytes;
+    bool whole = false;
+    bool tooLong = false;
+};
+
+// The next line of `in`, reading at most MAX_TAPE_LINE bytes of it; false at
+// the end of the file.
+bool nextLine(FILE* in, RawLine& line)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
+    line = RawLine();
+    for (int c; (c = std::getc(in)) != EOF;) {
+        if (c == '\n') {
+            line.whole = true;
+            return true;
+        }
+        if (line.bytes.size() + 1 >= size_t(MAX_TAPE_LINE)) {
+            line.tooLong = true;
+            return true;
+        }
+        line.bytes += char(c);
+    }
+    return !line.bytes.empty();
 }
 
 std::vector<std::string> tokens(const std::string& line)
 {
-    std::istringstream in(line);
     std::vector<std::string> result;
-    for (std::string token; in >> token;)
-        result.push_back(token);
+    const char* const blanks = " \t\r\v\f";
+    for (size_t start = line.find_first_not_of(blanks); start != std::string::npos;) {
+        const size_t end = line.find_first_of(blanks, start);
+        result.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    }
     return result;
 }
+
+std::string quoted(const std::string& token) { return "\"" + shownToken(token) + "\""; }
 
 // Reading one line: its tokens, and the first fault found in it.
 struct LineReader {
@@ -73,7 +94,7 @@ struct LineReader {
         value = std::strtoll(token.c_str(), &end, 10);
         const bool digitsOnly = !token.empty() && token.find_first_not_of("-0123456789") == std::string::npos;
         if (!digitsOnly || *end != '\0' || errno == ERANGE)
-            return fail("\"" + token + "\" nao e um numero inteiro");
+            return fail(quoted(token) + " nao e um numero inteiro");
         if (value < low || value > high)
             return fail(std::string(what) + " " + token + " fora de " + std::to_string(low) + " a " +
                         std::to_string(high));
@@ -84,7 +105,7 @@ struct LineReader {
     {
         const std::string& token = tokens[k];
         if (token.empty() || token.size() > 16 || token.find_first_not_of("0123456789abcdef") != std::string::npos)
-            return fail("\"" + token + "\" nao e um resumo (ate 16 algarismos hexadecimais)");
+            return fail(quoted(token) + " nao e um resumo (ate 16 algarismos hexadecimais)");
         value = std::strtoull(token.c_str(), nullptr, 16);
         return true;
     }
@@ -99,14 +120,21 @@ struct LineReader {
     }
 };
 
-bool readCheckpoint(LineReader& line, long long framesSoFar, Checkpoint& checkpoint)
+// What reading the events has seen so far.
+struct Reading {
+    long long frames = 0;            // every frame so far
+    long long checkedFrames = 0;     // at the last checkpoint
+    int checkedLine = TAPE_HEADER_LINES;
+};
+
+bool readCheckpoint(LineReader& line, const Reading& reading, Checkpoint& checkpoint)
 {
     if (!line.integer(1, 0, LLONG_MAX, checkpoint.frames, "quadros") || !line.digest(2, checkpoint.console) ||
         !line.digest(3, checkpoint.naves))
         return false;
-    if (checkpoint.frames != framesSoFar)
+    if (checkpoint.frames != reading.frames)
         return line.fail("a conferencia diz " + std::to_string(checkpoint.frames) + " quadros, a fita tem " +
-                         std::to_string(framesSoFar) + " ate aqui");
+                         std::to_string(reading.frames) + " ate aqui");
     return true;
 }
 
@@ -114,6 +142,7 @@ bool readCheckpoint(LineReader& line, long long framesSoFar, Checkpoint& checkpo
 bool readValues(LineReader& line, TapeEvent& event)
 {
     long long v[4] = {0, 0, 0, 0};
+    long long count = 1;
     bool ok = true;
     switch (event.kind) {
     case TapeEventKind::Key: ok = line.integer(1, 0, 255, v[0], "tecla"); break;
@@ -127,55 +156,43 @@ bool readValues(LineReader& line, TapeEvent& event)
              line.integer(2, -MAX_COORDINATE - 1, MAX_COORDINATE, v[1], "y");
         break;
     case TapeEventKind::Window:
-        ok = line.integer(1, 0, MAX_SIZE, v[0], "largura da janela") &&
-             line.integer(2, 0, MAX_SIZE, v[1], "altura da janela");
+        ok = line.integer(1, 0, MAX_WINDOW_SIZE, v[0], "largura da janela") &&
+             line.integer(2, 0, MAX_WINDOW_SIZE, v[1], "altura da janela");
         break;
     case TapeEventKind::TakeOver: break;
-    default: ok = line.integer(1, 1, MAX_RUN, event.count, "contagem"); break;
+    default: ok = line.integer(1, 1, MAX_RUN, count, "contagem"); break;
     }
+    event.count = static_cast<short>(count);
     for (int k = 0; k < 4; ++k)
-        event.value[k] = static_cast<int>(v[k]);
+        event.value[k] = static_cast<short>(v[k]);
     return ok;
 }
 
-bool readHeader(const std::vector<std::string>& lines, Tape& tape, std::string& problem)
+bool readHeaderLine(LineReader& line, const std::string& text, int k, Tape& tape)
 {
     const char* const* order = TAPE_HEADER_WORDS;
-    for (int k = 0; k < TAPE_HEADER_LINES; ++k) {
-        LineReader line{k + 1, k < int(lines.size()) ? tokens(lines[k]) : std::vector<std::string>{}, ""};
-        if (line.tokens.empty() || line.tokens[0] != order[k]) {
-            line.fail(k == 0 ? std::string("falta o cabecalho \"") + TAPE_MAGIC + " " + std::to_string(TAPE_VERSION) +
-                                   "\": nao e uma fita do flightsim"
-                             : std::string("falta a linha \"") + order[k] + " ...\" do cabecalho");
-            problem = line.problem;
+    if (line.tokens.empty() || line.tokens[0] != order[k])
+        return line.fail(k == 0 ? std::string("falta o cabecalho \"") + TAPE_MAGIC + " " +
+                                      std::to_string(TAPE_VERSION) + "\": nao e uma fita do flightsim"
+                                : std::string("falta a linha \"") + order[k] + " ...\" do cabecalho");
+    long long version = 0;
+    switch (k) {
+    case 0:
+        if (!line.expect(TAPE_MAGIC, 1) || !line.integer(1, 1, LLONG_MAX, version, "versao"))
             return false;
-        }
-        long long version = 0;
-        bool ok = true;
-        switch (k) {
-        case 0:
-            ok = line.expect(TAPE_MAGIC, 1) && line.integer(1, 1, LLONG_MAX, version, "versao");
-            if (ok && version > TAPE_VERSION)
-                ok = line.fail("a fita e da versao " + line.tokens[1] + ", mais nova que a " +
-                               std::to_string(TAPE_VERSION) + " que este programa le");
-            break;
-        case 1: tape.program = lines[k].substr(std::min(lines[k].size(), size_t(9))); break;
-        case 2:
-            if (line.tokens.size() != 2 || line.tokens[1] != "fnv-1a-64")
-                ok = line.fail("resumo desconhecido; este programa conhece fnv-1a-64");
-            break;
-        case 3: ok = line.expect("cenario", 1) && line.digest(1, tape.scenarioDigest); break;
-        case 4:
-            ok = (line.tokens.size() == 2 || line.tokens.size() == 3 || line.expect("terreno", 2)) &&
-                 line.digest(1, tape.terrainDigest);
-            break;
-        }
-        if (!ok) {
-            problem = line.problem;
-            return false;
-        }
+        if (version > TAPE_VERSION)
+            return line.fail("a fita e da versao " + line.tokens[1] + ", mais nova que a " +
+                             std::to_string(TAPE_VERSION) + " que este programa le");
+        return true;
+    case 1: tape.program = text.substr(std::min(text.size(), size_t(9))); return true;
+    case 2:
+        return (line.tokens.size() == 2 && line.tokens[1] == "fnv-1a-64") ||
+               line.fail("resumo desconhecido; este programa conhece fnv-1a-64");
+    case 3: return line.expect("cenario", 1) && line.digest(1, tape.scenarioDigest);
+    default:
+        return (line.tokens.size() == 2 || line.tokens.size() == 3 || line.expect("terreno", 2)) &&
+               line.digest(1, tape.terrainDigest);
     }
-    return true;
 }
 
 const Word* findWord(const std::string& token)
@@ -186,29 +203,56 @@ const Word* findWord(const std::string& token)
     return nullptr;
 }
 
-bool readEvent(LineReader& line, Tape& tape, long long& frames)
+bool keepCheckpoint(LineReader& line, Reading& reading, Checkpoint& checkpoint)
 {
-    if (tape.ended)
-        return line.fail("linha depois do fim");
+    if (!readCheckpoint(line, reading, checkpoint))
+        return false;
+    reading.checkedFrames = checkpoint.frames;
+    reading.checkedLine = line.number;
+    return true;
+}
+
+bool readEvent(LineReader& line, Tape& tape, Reading& reading)
+{
     if (line.tokens[0] == "fim") {
-        tape.ended = line.expect("fim", 3) && readCheckpoint(line, frames, tape.end);
+        tape.ended = line.expect("fim", 3) && keepCheckpoint(line, reading, tape.end);
         return tape.ended;
     }
     if (!tape.events.empty() && isQuit(tape.events.back()))
         return line.fail("evento depois da tecla q: so o fim pode vir");
     const Word* word = findWord(line.tokens[0]);
     if (!word)
-        return line.fail("evento desconhecido \"" + line.tokens[0] + "\"");
+        return line.fail("evento desconhecido " + quoted(line.tokens[0]));
     if (!line.expect(word->name, word->numbers))
         return false;
-    TapeEvent event{word->kind, line.number, 1, {0, 0, 0, 0}, {}};
-    if (event.kind == TapeEventKind::Checkpoint ? !readCheckpoint(line, frames, event.checkpoint)
-                                                : !readValues(line, event))
+    TapeEvent event{word->kind, 1, {0, 0, 0, 0}, line.number};
+    if (event.kind == TapeEventKind::Checkpoint) {
+        TapeCheckpoint kept{{}, line.number};
+        if (!keepCheckpoint(line, reading, kept.checkpoint))
+            return false;
+        tape.checkpoints.push_back(kept);
+    } else if (!readValues(line, event)) {
         return false;
+    }
     if (event.kind == TapeEventKind::Frame || event.kind == TapeEventKind::TickFrame)
-        frames += event.count;
+        reading.frames += event.count;
+    if (reading.frames - reading.checkedFrames > CHECKPOINT_FRAMES)
+        return line.fail("mais de " + std::to_string(CHECKPOINT_FRAMES) + " quadros desde " +
+                         (reading.checkedLine == TAPE_HEADER_LINES
+                              ? std::string("o inicio da fita")
+                              : "a conferencia da linha " + std::to_string(reading.checkedLine)) +
+                         ": uma fita traz uma conferencia a cada " + std::to_string(CHECKPOINT_FRAMES) +
+                         " quadros ou menos");
     tape.events.push_back(event);
     return true;
+}
+
+// One whole line after the header.
+bool readBodyLine(LineReader& line, Tape& tape, Reading& reading)
+{
+    if (tape.ended)
+        return line.fail("nada pode vir depois da linha fim");
+    return line.tokens.empty() || readEvent(line, tape, reading);
 }
 
 char* hex(std::uint64_t value, char (&text)[17])
@@ -224,24 +268,57 @@ bool isQuit(const TapeEvent& event)
     return event.kind == TapeEventKind::Key && (event.value[0] == 'q' || event.value[0] == 'Q');
 }
 
-bool readTape(const std::string& text, Tape& tape, std::string& problem)
+bool readTape(FILE* in, Tape& tape, std::string& problem)
 {
     tape = Tape();
-    const std::vector<std::string> lines = wholeLines(text);
-    if (!readHeader(lines, tape, problem))
-        return false;
-    long long frames = 0;
-    for (size_t k = TAPE_HEADER_LINES; k < lines.size(); ++k) {
-        LineReader line{int(k + 1), tokens(lines[k]), ""};
-        if (line.tokens.empty())
-            continue;
-        if (!readEvent(line, tape, frames)) {
+    Reading reading;
+    RawLine raw;
+    int number = 0;
+    for (; nextLine(in, raw); tape.lastLine = number) {
+        LineReader line{++number, {}, ""};
+        if (raw.tooLong)
+            line.fail("linha de mais de " + std::to_string(MAX_TAPE_LINE) + " bytes: nao e uma fita do flightsim");
+        else if (!raw.whole && !tape.ended)
+            break;  // cut where the recording stopped: left out
+        else if (!raw.whole)
+            line.fail("nada pode vir depois da linha fim");
+        line.tokens = tokens(raw.bytes);
+        if (line.problem.empty() && number <= TAPE_HEADER_LINES)
+            readHeaderLine(line, raw.bytes, number - 1, tape);
+        else if (line.problem.empty())
+            readBodyLine(line, tape, reading);
+        if (!line.problem.empty()) {
             problem = line.problem;
             return false;
         }
     }
-    tape.lastLine = int(lines.size());
+    if (tape.lastLine < TAPE_HEADER_LINES) {
+        LineReader missing{tape.lastLine + 1, {}, ""};
+        readHeaderLine(missing, "", tape.lastLine, tape);
+        problem = missing.problem;
+        return false;
+    }
     return true;
+}
+
+bool readTape(const std::string& text, Tape& tape, std::string& problem)
+{
+    FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!in) {
+        // fmemopen refuses an empty buffer on some C libraries.
+        in = std::tmpfile();
+        if (in) {
+            std::fwrite(text.data(), 1, text.size(), in);
+            std::rewind(in);
+        }
+    }
+    if (!in) {
+        problem = "0: " + std::string(reasonFor(errno));
+        return false;
+    }
+    const bool read = readTape(in, tape, problem);
+    std::fclose(in);
+    return read;
 }
 
 std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest)
@@ -314,22 +391,25 @@ std::string headerLines(const char* programVersion, std::uint64_t scenarioDigest
     return lines;
 }
 
-std::string eventLine(const TapeEvent& event)
+std::string eventLine(TapeEventKind kind, long long count, const int value[4])
 {
-    if (event.kind == TapeEventKind::Checkpoint)
-        return checkpointLine("conferencia", event.checkpoint);
     for (const Word& word : words) {
-        if (word.kind != event.kind)
+        if (word.kind != kind || kind == TapeEventKind::Checkpoint)
             continue;
         std::string line = word.name;
-        if (event.kind == TapeEventKind::Tick || event.kind == TapeEventKind::Frame ||
-            event.kind == TapeEventKind::TickFrame)
-            return line + " " + std::to_string(event.count) + "\n";
+        if (kind == TapeEventKind::Tick || kind == TapeEventKind::Frame || kind == TapeEventKind::TickFrame)
+            return line + " " + std::to_string(count) + "\n";
         for (int k = 0; k < word.numbers; ++k)
-            line += " " + std::to_string(event.value[k]);
+            line += " " + std::to_string(value[k]);
         return line + "\n";
     }
     return "";
+}
+
+std::string eventLine(const TapeEvent& event)
+{
+    const int value[4] = {event.value[0], event.value[1], event.value[2], event.value[3]};
+    return eventLine(event.kind, event.count, value);
 }
 
 std::string checkpointLine(const char* word, const Checkpoint& checkpoint)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,20 @@ constexpr int TAPE_HEADER_LINES = 5;
 constexpr const char* TAPE_HEADER_WORDS[TAPE_HEADER_LINES] = {TAPE_MAGIC, "programa", "resumo", "cenario",
                                                               "terreno"};
 
-enum class TapeEventKind { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint, TakeOver };
+// What a tape may hold, so that reading and replaying one costs memory in
+// proportion to its lines and time in proportion to its length: a line is
+// at most MAX_TAPE_LINE bytes, a run counts at most MAX_RUN events, a
+// checkpoint comes at least every CHECKPOINT_FRAMES frames, and a window is
+// at most MAX_WINDOW_SIZE pixels wide and high (the largest viewport of
+// Mesa's renderer and of today's GPUs; the program's own windows are far
+// smaller). The recorder writes within these bounds: it splits runs at every
+// flush (50 ticks) and at every checkpoint.
+constexpr int MAX_TAPE_LINE = 256;            // bytes, its new line included
+constexpr int MAX_RUN = 100;
+constexpr long long CHECKPOINT_FRAMES = 100;
+constexpr int MAX_WINDOW_SIZE = 16384;
+
+enum class TapeEventKind : unsigned char { Tick, Frame, TickFrame, Key, Button, Pointer, Window, Checkpoint, TakeOver };
 
 struct Checkpoint {
     long long frames;
@@ -47,12 +61,19 @@ struct Checkpoint {
     std::uint64_t naves;
 };
 
+// One line of events as a read tape keeps it: 16 bytes (a checkpoint's line
+// 32 more, its numbers kept apart in Tape::checkpoints, in the order of the
+// tape), up to twice that while the lists grow.
 struct TapeEvent {
     TapeEventKind kind;
-    int line;              // in the tape, for messages
-    long long count;       // of a run of ticks, frames or pairs
-    int value[4];          // key; button, state, x, y; x, y; width, height
+    short count;     // of a run of ticks, frames or pairs
+    short value[4];  // key; button, state, x, y; x, y; width, height
+    int line;        // in the tape, for messages
+};
+
+struct TapeCheckpoint {
     Checkpoint checkpoint;
+    int line;
 };
 
 struct Tape {
@@ -60,14 +81,17 @@ struct Tape {
     std::uint64_t scenarioDigest = 0;
     std::uint64_t terrainDigest = 0;
     std::vector<TapeEvent> events;
+    std::vector<TapeCheckpoint> checkpoints;  // one for each Checkpoint event, in order
     bool ended = false;     // the end line is there
     Checkpoint end{};       // its checkpoint
     int lastLine = 0;       // the last whole line read
 };
 
-// Reads and checks a whole tape. A last line without its new line (a
-// recording that was killed) is left out. On a fault, returns false with
-// `problem` as "LINE: what is wrong".
+// Reads and checks a whole tape, a line at a time. A last line without its
+// new line (a recording that stopped) is left out, unless it follows the end
+// line, after which nothing may come. On a fault, returns false with
+// `problem` as "LINE: what is wrong", a token from the tape escaped and cut.
+bool readTape(FILE* in, Tape& tape, std::string& problem);
 bool readTape(const std::string& text, Tape& tape, std::string& problem);
 
 // A q key: the program ended there, and only the end line may follow.
@@ -77,8 +101,9 @@ bool isQuit(const TapeEvent& event);
 constexpr std::uint64_t FNV_OFFSET = 0xcbf29ce484222325ULL;
 std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t digest = FNV_OFFSET);
 
-// The digest of a file's whole bytes; a file that cannot be read digests as
-// the empty one.
+// The digest of a file's whole bytes; a file that cannot be read, or that is
+// not a regular file (a FIFO, a device), digests as the empty one, as the
+// readers read it.
 std::uint64_t fileDigest(const char* path);
 
 // The digest of every loaded aircraft's sixteen numbers, aircraft by aircraft
@@ -90,5 +115,7 @@ std::uint64_t navesDigest(const SimState& s);
 // The lines the recorder writes.
 std::string headerLines(const char* programVersion, std::uint64_t scenarioDigest, std::uint64_t terrainDigest,
                         const char* terrainName);
+// An event's line; a checkpoint's is checkpointLine's.
+std::string eventLine(TapeEventKind kind, long long count, const int value[4]);
 std::string eventLine(const TapeEvent& event);
 std::string checkpointLine(const char* word, const Checkpoint& checkpoint);

@@ -18,11 +18,18 @@ void verifyCheckpoint(Verifier& verifier, const Checkpoint& recorded, int line, 
                                                   : "as naves"};
 }
 
+std::string differingFrames(const ReplayFinding& finding)
+{
+    if (finding.toFrame == 0)
+        return "antes do primeiro quadro (linha " + std::to_string(finding.toLine) + " da fita)";
+    return "nos quadros " + std::to_string(finding.fromFrame) + " a " + std::to_string(finding.toFrame) +
+           " (linhas " + std::to_string(finding.fromLine) + " a " + std::to_string(finding.toLine) + " da fita)";
+}
+
 void printFinding(const ReplayFinding& finding, FILE* out)
 {
     if (finding.reproduces)
         std::fputs("reproduz\n", out);
     else
-        std::fprintf(out, "difere nos quadros %lld a %lld (linhas %d a %d da fita): %s\n", finding.fromFrame,
-                     finding.toFrame, finding.fromLine, finding.toLine, finding.what.c_str());
+        std::fprintf(out, "difere %s: %s\n", differingFrames(finding).c_str(), finding.what.c_str());
 }

@@ -29,5 +29,10 @@ struct Verifier {
 void verifyCheckpoint(Verifier& verifier, const Checkpoint& recorded, int line, std::uint64_t console,
                       std::uint64_t naves);
 
+// Where the finding differs: "nos quadros A a B (linhas X a Y da fita)", or
+// "antes do primeiro quadro (linha Y da fita)" when the first checkpoint
+// already differs.
+std::string differingFrames(const ReplayFinding& finding);
+
 // "reproduz", or the first interval that differs, as --verify prints it.
 void printFinding(const ReplayFinding& finding, FILE* out);

@@ -201,14 +201,18 @@ TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
     const Outcome replayed = run({"--replay", tape, "--no-window"});
     EXPECT_EQ(0, replayed.status);
     EXPECT_EQ(recorded, replayed.out);
-    EXPECT_TRUE(std::regex_match(replayed.err,
-                                 std::regex("aviso: a fita \"" + tape +
-                                            "\" termina sem a linha fim \\(a gravacao foi interrompida\\): "
-                                            "reproduzida ate a linha [0-9]+\n")))
+    EXPECT_TRUE(std::regex_match(replayed.err, std::regex("aviso: a fita \"" + tape +
+                                                          "\" termina sem a linha fim: reproduzida ate a linha "
+                                                          "[0-9]+\n")))
         << replayed.err;
+    // Verified, it reproduces as far as it goes, and says so with a status
+    // of its own: a regression check never takes a cut tape for a whole one.
     const Outcome verified = run({"--replay", tape, "--verify"});
-    EXPECT_EQ(0, verified.status);
-    EXPECT_EQ("reproduz\n", verified.out);
+    EXPECT_EQ(3, verified.status);
+    EXPECT_TRUE(std::regex_match(verified.out, std::regex("reproduz ate o quadro [0-9]+ \\(conferencia da linha "
+                                                          "[0-9]+\\); a fita acaba na linha [0-9]+, sem a linha "
+                                                          "fim\n")))
+        << verified.out;
 }
 
 TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
@@ -330,10 +334,11 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     EXPECT_EQ(recorded, replay.standardOutput());
     replay.key("q");
     EXPECT_EQ(0, replay.waitForExit(5));
-    EXPECT_EQ("aviso: a fita \"" + tape +
+    EXPECT_EQ("a fita \"" + tape +
                   "\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue ao "
                   "vivo\n",
-              replay.standardError());
+              replay.standardError())
+        << "the normal end, not a warning";
     const long long last = framesBefore(text, lineOf(text, "tecla 113"));
     for (const auto& [line, picture] : seen) {
         const long long frame = framesBefore(text, lineOf(text, line));
@@ -514,7 +519,7 @@ const char* const echo =
 // Tapes outside what a recording writes, and tapes that cannot be written.
 TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
 {
-    const std::string ended = "\" termina sem a linha fim (a gravacao foi interrompida): reproduzida ate a linha ";
+    const std::string ended = "\" termina sem a linha fim: reproduzida ate a linha ";
     struct Row {
         int status;
         std::string expectedError;  // TAPE stands for the tape's path
@@ -536,10 +541,10 @@ TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
         {2, "erro: TAPE:6: evento desconhecido \"voar\"\n", header() + "voar 3\n", {}, scenario()},
         {2, "erro: TAPE:7: \"1x\" nao e um numero inteiro\n", header() + "tique 2\ntique 1x\n", {}, scenario()},
         {2, "erro: TAPE:6: \"tecla\" leva 1 valor(es)\n", header() + "tecla\n", {}, scenario()},
-        {2, "erro: TAPE:6: largura da janela -1 fora de 0 a 65535\n", header() + "janela -1 300\n", {}, scenario()},
-        {2, "erro: TAPE:6: altura da janela 100000 fora de 0 a 65535\n", header() + "janela 400 100000\n", {}, scenario()},
+        {2, "erro: TAPE:6: largura da janela -1 fora de 0 a 16384\n", header() + "janela -1 300\n", {}, scenario()},
+        {2, "erro: TAPE:6: altura da janela 100000 fora de 0 a 16384\n", header() + "janela 400 100000\n", {}, scenario()},
         {2, "erro: TAPE:6: botao -1 fora de 0 a 254\n", header() + "botao -1 1 10 10\n", {}, scenario()},
-        {2, "erro: TAPE:6: contagem 0 fora de 1 a 100000000\n", header() + "quadro 0\n", {}, scenario()},
+        {2, "erro: TAPE:6: contagem 0 fora de 1 a 100\n", header() + "quadro 0\n", {}, scenario()},
         {2, "erro: TAPE:7: a conferencia diz 5 quadros, a fita tem 3 ate aqui\n",
          header() + "tique-quadro 3\nconferencia 5 0 0\n", {}, scenario()},
         {2, "erro: TAPE:7: evento depois da tecla q: so o fim pode vir\n", header() + "tecla 113\ntique 1\n", {}, scenario()},

@@ -5,14 +5,16 @@
 
 #include "tape/tape.h"
 
-static bool sameEvents(const Tape& a, const Tape& b)
+// The tape's events as the recorder writes them.
+static std::string eventLines(const Tape& tape)
 {
-    if (a.events.size() != b.events.size() || a.ended != b.ended)
-        return false;
-    for (size_t k = 0; k < a.events.size(); ++k)
-        if (eventLine(a.events[k]) != eventLine(b.events[k]))
-            return false;
-    return true;
+    std::string lines;
+    size_t checkpoint = 0;
+    for (const TapeEvent& event : tape.events)
+        lines += event.kind == TapeEventKind::Checkpoint
+                     ? checkpointLine("conferencia", tape.checkpoints[checkpoint++].checkpoint)
+                     : eventLine(event);
+    return lines;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,13 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string problem;
     if (!readTape(text, tape, problem))
         return 0;
-    std::string again = headerLines("0", tape.scenarioDigest, tape.terrainDigest, "");
-    for (const TapeEvent& event : tape.events)
-        again += eventLine(event);
+    std::string again = headerLines("0", tape.scenarioDigest, tape.terrainDigest, "") + eventLines(tape);
     if (tape.ended)
         again += checkpointLine("fim", tape.end);
     Tape reread;
-    if (!readTape(again, reread, problem) || !sameEvents(tape, reread))
+    if (!readTape(again, reread, problem) || reread.ended != tape.ended || eventLines(reread) != eventLines(tape))
         __builtin_trap();
     return 0;
 }

@@ -184,3 +184,24 @@ export async function differingPixels(page, name, action) {
     return { differing, width: frame.width, height: frame.height };
   }, golden.toString('base64'), CHANNEL_TOLERANCE);
 }
+
+// The desktop program's verdict on TAPE (bytes or text) over the scenario
+// FILES ({name: content}), replayed with --verify as the user would, in a
+// folder of its own: "reproduz\n" when it replays; null without the program
+// (FLIGHTSIM names it).
+export function desktopVerdict(files, tape) {
+  if (!process.env.FLIGHTSIM) return null;
+  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
+  fs.writeFileSync(path.join(folder, 'voo.fita'), tape);
+  fs.mkdirSync(path.join(folder, 'cenario'));
+  for (const [name, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, 'cenario', name), content);
+  let verdict;
+  try {
+    verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
+                           { cwd: folder, encoding: 'utf8' });
+  } catch (error) {
+    verdict = String(error.stdout) + String(error.stderr);
+  }
+  fs.rmSync(folder, { recursive: true });
+  return verdict;
+}

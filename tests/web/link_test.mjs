@@ -55,6 +55,139 @@ function linkFiles(link) {
   return files;
 }
 
+// PNG files made here, chunk by chunk: every filter, bit depths and kinds
+// the converter takes and refuses, image data split and compressed in each
+// way deflate has, and the damage a file may have.
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data, damaged = false) {
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const length = Buffer.alloc(4), crc = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  crc.writeUInt32BE((crc32(body) ^ (damaged ? 1 : 0)) >>> 0);
+  return Buffer.concat([length, body, crc]);
+}
+function header(width, height, depth, colourType, interlace = 0) {
+  const data = Buffer.alloc(13);
+  data.writeUInt32BE(width, 0);
+  data.writeUInt32BE(height, 4);
+  data.set([depth, colourType, 0, 0, interlace], 8);
+  return chunk('IHDR', data);
+}
+const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+// Rows of BYTES filtered bytes each (the filter byte first, cycling through
+// the five filters), their contents a sequence that wraps around.
+function rows(count, bytes, seed = 0) {
+  const data = Buffer.alloc(count * (bytes + 1));
+  for (let row = 0; row < count; ++row) {
+    data[row * (bytes + 1)] = (row + seed) % 5;
+    for (let k = 1; k <= bytes; ++k) data[row * (bytes + 1) + k] = (row * 31 + k * 17 + seed) % 256;
+  }
+  return data;
+}
+// Rows that do not compress: the image data span many of the library's
+// 8192-byte pieces.
+function noisyRows(count, bytes) {
+  const data = rows(count, bytes);
+  for (let k = 0, x = 7; k < data.length; ++k) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    if (k % (bytes + 1) !== 0) data[k] = x >>> 24;
+  }
+  return data;
+}
+function png(width, height, depth, colourType, data, { deflate = {}, split = 0, before = [], after = [] } = {}) {
+  const packed = zlib.deflateSync(data, deflate);
+  const idat = [];
+  for (let at = 0; at < packed.length; at += split || packed.length) idat.push(chunk('IDAT', packed.subarray(at, at + (split || packed.length))));
+  return Buffer.concat([SIGNATURE, header(width, height, depth, colourType), ...before, ...idat, ...after, chunk('IEND', Buffer.alloc(0))]);
+}
+// A 5 x 6 image whose zlib stream CHANGE alters, its chunks' checksums
+// made anew: damage only the inflating sees.
+function withStream(stream, change) {
+  change(stream);
+  return Buffer.concat([SIGNATURE, header(5, 6, 8, 0), chunk('IDAT', stream), chunk('IEND', Buffer.alloc(0))]);
+}
+// Streams with one byte changed: every byte of a short one, every 13th of
+// a longer one of dynamic codes in three chunks.
+function damagedStreams() {
+  const damaged = {};
+  const short = zlib.deflateSync(rows(6, 5, 9), { level: 9 });
+  for (let at = 0; at < short.length; ++at)
+    damaged['fluxo-' + at + '.png'] = withStream(Buffer.from(short), (copy) => { copy[at] ^= 0x5a; });
+  const long = zlib.deflateSync(rows(30, 80, 2), { level: 6 });
+  const third = Math.ceil(long.length / 3);
+  for (let at = 0; at < long.length; at += 13) {
+    const copy = Buffer.from(long);
+    copy[at] ^= 0xa5;
+    damaged['longo-' + at + '.png'] = Buffer.concat([SIGNATURE, header(40, 30, 16, 0),
+      ...[0, 1, 2].map((k) => chunk('IDAT', copy.subarray(k * third, (k + 1) * third))), chunk('IEND', Buffer.alloc(0))]);
+  }
+  const stored = zlib.deflateSync(rows(6, 5, 4), { level: 0 });
+  for (let at = 0; at < stored.length; at += 3)
+    damaged['armazenado-' + at + '.png'] = withStream(Buffer.from(stored), (copy) => { copy[at] ^= 0x81; });
+  // The file itself damaged, checksums and all: every byte of a small one.
+  const file = png(3, 2, 8, 0, rows(2, 3));
+  for (let at = 8; at < file.length; ++at) {
+    const copy = Buffer.from(file);
+    copy[at] ^= 0x24;
+    damaged['arquivo-' + at + '.png'] = copy;
+  }
+  return damaged;
+}
+function craftedPngs() {
+  const gray8 = png(5, 6, 8, 0, rows(6, 5));
+  const damagedData = Buffer.from(gray8);
+  damagedData[8 + 25 + 8 + 3] ^= 0x10;
+  return {
+    'filtros.png': gray8,
+    'cinza2.png': png(7, 5, 2, 0, rows(5, 2, 3)),
+    'cinza1.png': png(9, 3, 1, 0, rows(3, 2, 1)),
+    'ga16.png': png(3, 4, 16, 4, rows(4, 12, 2)),
+    'ga8.png': png(4, 3, 8, 4, rows(3, 8, 4)),
+    'idat-partido.png': png(5, 6, 8, 0, rows(6, 5), { split: 1 }),
+    'armazenado.png': png(40, 30, 16, 0, rows(30, 80), { deflate: { level: 0 } }),
+    'fixo.png': png(6, 4, 8, 0, rows(4, 6), { deflate: { strategy: zlib.constants.Z_FIXED } }),
+    'dinamico.png': png(60, 50, 16, 0, rows(50, 120, 7), { deflate: { level: 9 } }),
+    'grande.png': png(150, 120, 16, 0, rows(120, 300, 5)),
+    'relevo.png': png(300, 260, 16, 0, noisyRows(260, 600)),
+    'relevo-partido.png': png(300, 260, 16, 0, noisyRows(260, 600), { split: 20000 }),
+    'texto-danificado.png': png(5, 6, 8, 0, rows(6, 5), { before: [chunk('tEXt', Buffer.from('Comment\0x'), true)] }),
+    'desconhecido.png': png(5, 6, 8, 0, rows(6, 5), { before: [chunk('XYZW', Buffer.from('x'))] }),
+    'idat-danificado.png': damagedData,
+    'curto.png': gray8.subarray(0, gray8.length - 20),
+    'sem-dados.png': png(5, 6, 8, 0, rows(4, 5)),
+    'filtro-invalido.png': png(3, 2, 8, 0, Buffer.from([0, 1, 2, 3, 7, 4, 5, 6])),
+    'largo.png': png(1000001, 1, 8, 0, Buffer.alloc(1000002)),
+    'zero.png': png(0, 1, 8, 0, Buffer.alloc(1)),
+    'paleta.png': png(2, 2, 8, 3, rows(2, 2), { before: [chunk('PLTE', Buffer.from([0, 0, 0, 255, 255, 255]))] }),
+    'sem-ihdr.png': Buffer.concat([SIGNATURE, chunk('IDAT', zlib.deflateSync(rows(1, 1))), chunk('IEND', Buffer.alloc(0))]),
+    'iend-antes.png': Buffer.concat([SIGNATURE, header(2, 2, 8, 0), chunk('IEND', Buffer.alloc(0))]),
+    'cabecalho-zlib.png': Buffer.concat([SIGNATURE, header(2, 1, 8, 0), chunk('IDAT', Buffer.from([0x78, 0x00, 1, 2, 3])),
+                                         chunk('IEND', Buffer.alloc(0))]),
+    'adler-errado.png': withStream(zlib.deflateSync(rows(6, 5)), (stream) => { stream[stream.length - 1] ^= 1; }),
+    ...damagedStreams(),
+    'imagem-a-mais.png': withStream(zlib.deflateSync(rows(7, 5)), () => {}),
+    'lixo-depois.png': withStream(Buffer.concat([zlib.deflateSync(rows(6, 5)), Buffer.from([1, 2, 3])]), () => {}),
+    'idat-vazio-depois.png': Buffer.concat([SIGNATURE, header(5, 6, 8, 0), chunk('IDAT', zlib.deflateSync(rows(6, 5))),
+                                            chunk('IDAT', Buffer.alloc(0)), chunk('IEND', Buffer.alloc(0))]),
+    'nao-png.png': Buffer.from('\x89PNX\r\n\x1a\n', 'latin1'),
+    'ascii.png': Buffer.from('\x89PNG\n\n\x1a\n', 'latin1'),
+  };
+}
+
+// LENGTH bytes that do not compress.
+function noise(length) {
+  const bytes = Buffer.alloc(length);
+  for (let k = 0, x = 1; k < length; ++k) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; bytes[k] = x >>> 24; }
+  return bytes;
+}
+
 // The ticks a tape holds: every tick and tick-frame pair.
 const tapedTicks = (tape) => tape.toString().split('\n').reduce((sum, line) => {
   const run = /^(tique|tique-quadro) ([0-9]+)$/.exec(line);
@@ -62,8 +195,8 @@ const tapedTicks = (tape) => tape.toString().split('\n').reduce((sum, line) => {
 }, 0);
 
 // Opens URL in a fresh tab that notes the page's ticks on the tick that
-// reports the tape's end.
-async function openWatching(browser, url) {
+// reports the tape's end (in window.endTicks).
+async function startWatching(browser, url) {
   const page = await newPage(browser);
   await page.evaluateOnNewDocument(() => {
     document.addEventListener('DOMContentLoaded', () => {
@@ -74,7 +207,14 @@ async function openWatching(browser, url) {
     });
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.endTicks !== undefined, { timeout: 60000 });
+  return page;
+}
+const tapeEnded = (page) => page.waitForFunction(() => window.endTicks !== undefined, { timeout: 60000 });
+
+// The same, once the tape has ended.
+async function openWatching(browser, url) {
+  const page = await startWatching(browser, url);
+  await tapeEnded(page);
   return page;
 }
 
@@ -98,6 +238,27 @@ async function findings(page, checksBefore) {
   return page.$$eval('#findings li', (items) => items.map((item) => item.textContent));
 }
 const checksDone = (page) => page.$eval('#findings', (list) => Number(list.dataset.checked || 0));
+
+// The desktop's script, without the page: what a link carries, and what it
+// refuses.
+{
+  const folder = folderWith('script', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n', 't.txt': '1 2\n3 4\n',
+                                        'notas.txt': 'outra coisa\n', 'voo.fita': 'x' });
+  const carried = (...args) => Object.keys(linkFiles(makeLink('http://exemplo/', ...args))).sort().join(' ');
+  check(carried(folder) === 'input.txt t.txt', 'make-link.py leva o input.txt e o terreno que ele nomeia: ' + carried(folder));
+  check(carried(folder, '--file', 'notas.txt') === 'input.txt notas.txt t.txt', 'e --file um arquivo a mais');
+  check(makeLink('http://exemplo/pagina?x=1#y', '--example', 'valley') === 'http://exemplo/pagina?example=valley',
+        'e --example o exemplo, no endereco dado sem sua consulta');
+  for (const [args, said] of [[[folder, path.join(folder, 'voo.fita'), '--speed', '9'], '--speed: um numero de 0.25 a 8'],
+                              [[path.join(folder, 'nada')], 'nada/input.txt: arquivo nao encontrado'],
+                              [[], 'falta a PASTA do cenario'],
+                              [[folderWith('ruidoso', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n',
+                                                        'ruido.bin': noise(900000) })],
+                               'mais que os 1048576 que os navegadores abrem']]) {
+    const run = spawnSync('python3', [path.join(root, 'scripts', 'make-link.py'), 'http://exemplo/', ...args], { encoding: 'utf8' });
+    check(run.status !== 0 && run.stdout === '' && run.stderr.includes(said), 'make-link.py recusa: ' + said);
+  }
+}
 
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -124,7 +285,7 @@ try {
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
-      check(/^aviso: a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
+      check(/^a fita "voo.fita" acabou: /.test(await text(page, 'warnings')), 'o fim da fita e dito como no desktop');
       await page.focus('#canvas');
       await page.keyboard.press('t');
       await key(page, 'a');
@@ -142,6 +303,28 @@ try {
       check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+&velocidade=4$/.test(link.hash) &&
             linkFiles(link.href)['voo.fita'].equals(islandTape), 'o link da fita assistida leva o exemplo, a fita e a velocidade');
     }
+    await page.close();
+  }
+
+  // The speed changed while the tape plays: the same run plays on faster, to
+  // the same console, in fewer of the page's ticks than the tape holds.
+  {
+    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'), '--speed', '1');
+    const page = await startWatching(browser, link);
+    await page.waitForFunction(() => window.flightsim && window.programTicks > 100, { timeout: 20000 });
+    const run = await runNumber(page);
+    await page.select('#speed', '8');
+    // At speed 1 a tick plays one taped tick: what is left after the change
+    // is at least TAPED - CHANGED taped ticks, which speed 8 plays in an eighth.
+    const changed = await page.evaluate(() => window.programTicks);
+    await tapeEnded(page);
+    check(await runNumber(page) === run, 'outra velocidade durante a fita segue a mesma reproducao');
+    check(await text(page, 'console') === islandReplay, 'e imprime o que flightsim --replay --no-window imprime');
+    const after = (await page.evaluate(() => window.endTicks)) - changed;
+    console.log('     velocidade 8 desde o tique ' + changed + ': ' + after + ' tiques da pagina para o resto da fita');
+    check(after * 4 < taped - changed, 'e o resto da fita passa em menos de um quarto dos seus tiques');
+    check((await page.evaluate(() => shownRun.options)).join(' ') === '--replay voo.fita --speed 8',
+          'e o voo na tela diz a nova velocidade');
     await page.close();
   }
 
@@ -231,9 +414,7 @@ try {
   const noisy = await newPage(browser);
   await noisy.goto(base);
   await runAfter(noisy, 0);
-  const noise = Buffer.alloc(900000);
-  for (let k = 0, x = 1; k < noise.length; ++k) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; noise[k] = x >>> 24; }
-  await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise });
+  await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise(900000) });
   await noisy.click('#copy-link');
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
@@ -275,23 +456,35 @@ try {
       check(place[0] === 'edit-terrain' && place[1] === '1 2 3\n'.length + 2, 'a constatacao no terreno leva o cursor a linha 2, coluna 3 dele: ' + place);
     }
   }
-  // Heightmaps converted in the page: the desktop converter's files, byte
-  // for byte, reduced as there; with the box, the input.txt too.
+  // Heightmaps converted in the page: the desktop converter's messages and
+  // files, byte for byte, reduced as there; PGM, ESRI grids and PNG, sound
+  // and broken.
   const tools = path.join(root, 'tests', 'tools');
   let big = 'P2\n150 120\n255\n';
   for (let row = 0; row < 120; ++row)
     big += Array.from({ length: 150 }, (_, column) => (row * 7 + column * 3) % 256).join(' ') + '\n';
   fs.writeFileSync(path.join(work, 'grande.pgm'), big);
-  for (const image of [path.join(tools, 'small.pgm'), path.join(tools, 'raw16.pgm'), path.join(tools, 'plain16.pgm'),
-                       path.join(tools, 'grid.asc'), path.join(work, 'grande.pgm')]) {
-    const made = path.join(work, 'convertido.txt');
-    fs.rmSync(made, { force: true });
-    desktop(pgm2terrain, [image, made, '--size', '100']);
-    const before = await checksDone(editor);
+  const images = ['small.pgm', 'raw16.pgm', 'plain16.pgm', 'grid.asc', 'gray4.png', 'gray8.png', 'gray16.png',
+                  'gray_alpha.png', 'hill.png', 'interlaced.png', 'rgb.png'].map((name) => path.join(tools, name));
+  images.push(path.join(work, 'grande.pgm'), ...Object.entries(craftedPngs()).map(([name, bytes]) => {
+    fs.writeFileSync(path.join(work, name), bytes);
+    return path.join(work, name);
+  }));
+  for (const image of images) {
+    const name = path.basename(image);
+    const terrain = await editor.evaluate(() => terrainName);
+    const folder = folderWith('conversao-' + name, { [name]: fs.readFileSync(image) });
+    const native = desktop(pgm2terrain, [name, terrain, '--size', '100'], folder);
+    const report = [...native.out.split('\n'), ...native.err.split('\n')].filter((line) => line !== '').join('\n');
+    const converted = await editor.$eval('#heightmap-report', (element) => Number(element.dataset.converted || 0));
     await (await editor.$('#heightmap')).uploadFile(image);
-    await findings(editor, before);
-    const inPage = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
-    check(inPage.equals(fs.readFileSync(made)), 'o mapa ' + path.basename(image) + ' convertido na pagina e o do pgm2terrain, byte a byte');
+    await editor.waitForFunction((converted) =>
+      Number(document.getElementById('heightmap-report').dataset.converted) > converted, {}, converted);
+    const said = await text(editor, 'heightmap-report');
+    const made = native.status === 0 && Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
+    check(said === report && (native.status !== 0 || made.equals(fs.readFileSync(path.join(folder, terrain)))),
+          'o mapa ' + name + ' convertido na pagina e o do pgm2terrain, byte a byte: ' + said +
+          (said === report ? '' : ' (no desktop: ' + report + ')'));
   }
   // Dropped on the editor rather than chosen.
   const small = path.join(tools, 'small.pgm');
@@ -317,10 +510,6 @@ try {
         scenarioInPage[1] === 'terreno.txt' &&
         scenarioInPage[2] === fs.readFileSync(path.join(work, 'morro', 'terreno.txt'), 'utf8'),
         'com a caixa marcada, o input.txt e o terreno sao os do pgm2terrain --scenario');
-  await (await editor.$('#heightmap')).uploadFile(path.join(tools, 'hill.png'));
-  await editor.waitForFunction(() => /PNG/.test(document.getElementById('heightmap-report').textContent));
-  check(/^[a-z0-9]+: hill.png: a pagina nao le PNG/.test(await text(editor, 'heightmap-report')),
-        'um PNG e recusado com o motivo: ' + await text(editor, 'heightmap-report'));
   // Typed: the word in place of Yocmax, then a click on its finding.
   const typed = '-400 500\n-400 abc\n0 2\n0 2\nt.txt\n0\n';
   await upload(editor, '#files', { 'input.txt': goodBounds + '0\n', 't.txt': '1 2\n3 4\n' });

@@ -15,7 +15,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { LEFT, RIGHT, check, click, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
+import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
          reports, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -282,21 +282,9 @@ try {
   check(await verifyInPage(island, 'voo.fita', tape) === 'reproduz\n', 'a pagina confere a fita');
   await island.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn, {}, drawn);
   check(await currentRun(island) === flying, 'e o voo segue na tela');
-  if (process.env.FLIGHTSIM) {
-    const tapeFolder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-tape-'));
-    fs.writeFileSync(path.join(tapeFolder, 'voo.fita'), tape);
-    fs.mkdirSync(path.join(tapeFolder, 'cenario'));
-    for (const [name, content] of Object.entries(sessionFiles)) fs.writeFileSync(path.join(tapeFolder, 'cenario', name), content);
-    let verdict;
-    try {
-      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
-                             { cwd: tapeFolder, encoding: 'utf8' });
-    } catch (error) {
-      verdict = String(error.stdout) + String(error.stderr);
-    }
+  const verdict = desktopVerdict(sessionFiles, tape);
+  if (verdict !== null)
     check(verdict === 'reproduz\n', 'o programa do desktop confere a fita da pagina: ' + JSON.stringify(verdict));
-    fs.rmSync(tapeFolder, { recursive: true });
-  }
 
   // Keys reach the flight only while the picture has the focus.
   await click(island, RIGHT);

@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, click, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
+import { check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
          reports, RIGHT, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -222,21 +222,8 @@ async function largerPicture(browser, base) {
   await page.waitForFunction(() => window.flightsim.stopped);
   const tape = Buffer.from(await page.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita')))).toString();
   check(/\njanela 400 300\n[^]*\njanela 600 400\n/.test(tape), 'a fita grava o novo tamanho como o de uma janela');
-  if (process.env.FLIGHTSIM) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'flightsim-screen-'));
-    fs.mkdirSync(path.join(folder, 'cenario'));
-    for (const [name, content] of Object.entries(own)) fs.writeFileSync(path.join(folder, 'cenario', name), content);
-    fs.writeFileSync(path.join(folder, 'voo.fita'), tape);
-    let verdict;
-    try {
-      verdict = execFileSync(path.resolve(process.env.FLIGHTSIM), ['--replay', 'voo.fita', '--verify', 'cenario'],
-                             { cwd: folder, encoding: 'utf8' });
-    } catch (error) {
-      verdict = String(error.stdout) + String(error.stderr);
-    }
-    check(verdict === 'reproduz\n', 'e o programa do desktop a reproduz: ' + JSON.stringify(verdict));
-    fs.rmSync(folder, { recursive: true });
-  }
+  const verdict = desktopVerdict(own, tape);
+  if (verdict !== null) check(verdict === 'reproduz\n', 'e o programa do desktop a reproduz: ' + JSON.stringify(verdict));
   await page.close();
 }
 

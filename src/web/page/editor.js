@@ -150,6 +150,7 @@ async function convertHeightmap(file) {
     { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
     [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
   heightmapReport.textContent = [...result.out, ...result.err].join('\n');
+  heightmapReport.dataset.converted = String(Number(heightmapReport.dataset.converted || 0) + 1);
   if (result.status !== 0) return;
   if (withScenario) {
     editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');
