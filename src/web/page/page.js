@@ -56,12 +56,14 @@ function compiledProgram(wasm) {
 // A new instance of a program (CREATE, its factory; WASM, its code) with
 // SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
 // error as text, the flight's as a terminal shows its bytes.
-async function instance(create, wasm, settings, output, errors) {
-  const code = await compiledProgram(wasm);
-  return create({
+// The runtime is made while the code may still be compiling; code that
+// fails to compile fails the instance.
+function instance(create, wasm, settings, output, errors) {
+  const code = compiledProgram(wasm);
+  const made = create({
     ...settings,
     instantiateWasm: (imports, receive) => {
-      WebAssembly.instantiate(code, imports).then(receive);
+      code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
       return {};
     },
     print: output,
@@ -70,6 +72,7 @@ async function instance(create, wasm, settings, output, errors) {
     // The browser's GL emulation announces itself: not the program's words.
     printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) errors(line); },
   });
+  return code.then(() => made);
 }
 
 // FOLDERS ({folder: {name: bytes}}) in the program's file system.
@@ -191,8 +194,8 @@ function fly(files, options = [], tape = null, shown = null) {
 }
 
 async function exampleFiles(name) {
-  const fetched = EXAMPLES[name].map(async (file) =>
-    [file, new Uint8Array(await (await fetch('examples/' + name + '/' + file)).arrayBuffer())]);
+  const read = (url) => takeEarlyFile(url) || fetch(url).then((response) => response.arrayBuffer());
+  const fetched = EXAMPLES[name].map(async (file) => [file, new Uint8Array(await read('examples/' + name + '/' + file))]);
   return Object.fromEntries(await Promise.all(fetched));
 }
 
