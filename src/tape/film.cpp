@@ -1,6 +1,5 @@
 #include "tape/film.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <png.h>
@@ -9,16 +8,6 @@
 #include <cstdio>
 
 #include "messages/messages.h"
-
-bool openFilm(Film& film, std::string& reason)
-{
-    if (film.toMake && mkdir(film.folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        reason = whyNotCreated(film.folder, errno);
-        return false;
-    }
-    film.toMake = false;
-    return true;
-}
 
 void writeFilmFrame(Film& film, int width, int height, const unsigned char* rgb)
 {

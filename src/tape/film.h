@@ -17,6 +17,7 @@ struct Film {
 bool checkFilm(Film& film, const std::string& folder, bool replace, std::string& reason);
 
 // Once every check of the start has passed: the folder made if it is new.
+// Both in the core; only the pictures need libpng.
 bool openFilm(Film& film, std::string& reason);
 
 // Writes the next frame from `rgb`: `width` x `height` pixels of three bytes,

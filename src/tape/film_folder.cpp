@@ -50,3 +50,13 @@ bool checkFilm(Film& film, const std::string& folder, bool replace, std::string&
     film.folder = folder[0] == '/' || !getcwd(here, sizeof here) ? folder : std::string(here) + "/" + folder;
     return true;
 }
+
+bool openFilm(Film& film, std::string& reason)
+{
+    if (film.toMake && mkdir(film.folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        reason = whyNotCreated(film.folder, errno);
+        return false;
+    }
+    film.toMake = false;
+    return true;
+}

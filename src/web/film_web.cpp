@@ -1,11 +1,11 @@
 // The web build writes no films: the browser has no libpng, and a page that
-// wants pictures of its canvas takes them itself.
+// wants pictures of its canvas takes them itself. The first frame says so.
+#include "messages/messages.h"
 #include "tape/film.h"
 
-bool openFilm(Film&, std::string& reason)
+void writeFilmFrame(Film& film, int, int, const unsigned char*)
 {
-    reason = "o navegador nao grava quadros em PNG";
-    return false;
+    if (!film.failed)
+        printError("o navegador nao grava quadros em PNG");
+    film.failed = true;
 }
-
-void writeFilmFrame(Film&, int, int, const unsigned char*) {}

@@ -4,7 +4,7 @@
 // samples one byte each below 8 bits, alpha dropped. What goes wrong is said
 // in the words the converter tells apart: "Read Error" (the file ends),
 // "CRC error", "Not enough image data", "Not a PNG file".
-#include <png.h>
+#include "png_web.h"
 
 #include <algorithm>
 #include <cstdint>

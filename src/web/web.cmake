@@ -50,10 +50,11 @@ set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glu
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back. Its
-# PNG reader reads through the page's own PNG code (src/web/png): Debian's
+# PNG reader reads through the page's own PNG code (src/web/png_web.*): Debian's
 # Emscripten has no PNG library, and fetches its port from the network.
 add_library(terraintool STATIC ${TERRAIN_TOOL_SOURCES} src/tools/read_png.cpp src/web/png_web.cpp)
-target_include_directories(terraintool PRIVATE ${WEB_DIR}/png)
+include(${WEB_DIR}/png_web.cmake)
+read_png_through_web_code(terraintool)
 target_link_libraries(terraintool PUBLIC flightcore)
 add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
 target_link_libraries(pgm2terrain PRIVATE terraintool)

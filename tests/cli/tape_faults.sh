@@ -146,6 +146,21 @@ started() {
 }
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
 
+# q within a tick on a tape of frames alone: a step's hint, printed as the
+# tape plays, then two million frames without a tick. The replay plays a few
+# a tick, so q, pressed once the hint is out, ends it at once, not after the
+# run (which takes minutes in one tick).
+{ printf '%s\nbotao 2 1 5 5\ntique 1\nbotao 0 1 5 5\n' "$header"
+  for k in $(seq 1 20000); do printf 'quadro 100\nconferencia %d 0 0\n' $((k * 100)); done; } >"$work/quadros.fita"
+: >"$work/out"
+(cd "$work" && exec timeout 20 "$program" --replay quadros.fita tsc >"$work/out" 2>"$work/err") &
+pid=$!
+wid=$(window_of)
+for _ in $(seq 1 200); do grep -q 'Use o botao esquerdo' "$work/out" && break; sleep 0.05; done
+xdotool key --window "$wid" q 2>/dev/null
+wait "$pid"
+expect "q numa fita so de quadros" 0 $? empty "$work/err"
+
 # Each end signal: the end line as q writes it, and 128 + N.
 for signal in INT:130 TERM:143 HUP:129; do
   rm -f "$work/sinal.fita"
