@@ -61,6 +61,8 @@ void hand(const FlightEvent& event) { handleWindowEvent(*shown.flight, event); }
 
 }  // namespace
 
+Flight* shownFlight() { return shown.flight; }
+
 void showFlight(Flight& flight, Run* run)
 {
     shown.flight = &flight;

@@ -19,5 +19,9 @@ void timer(int value);
 // one, and the program's end ends the run's tape.
 void showFlight(Flight& flight, Run* run);
 
+// The flight the window shows (the page changes a watched tape's speed on
+// it), or nullptr before there is one.
+Flight* shownFlight();
+
 // Registers the callbacks, in the start-up's order, and arms the first tick.
 void registerCallbacks();

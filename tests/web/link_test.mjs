@@ -195,8 +195,8 @@ const tapedTicks = (tape) => tape.toString().split('\n').reduce((sum, line) => {
 }, 0);
 
 // Opens URL in a fresh tab that notes the page's ticks on the tick that
-// reports the tape's end.
-async function openWatching(browser, url) {
+// reports the tape's end (in window.endTicks).
+async function startWatching(browser, url) {
   const page = await newPage(browser);
   await page.evaluateOnNewDocument(() => {
     document.addEventListener('DOMContentLoaded', () => {
@@ -207,7 +207,14 @@ async function openWatching(browser, url) {
     });
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.endTicks !== undefined, { timeout: 60000 });
+  return page;
+}
+const tapeEnded = (page) => page.waitForFunction(() => window.endTicks !== undefined, { timeout: 60000 });
+
+// The same, once the tape has ended.
+async function openWatching(browser, url) {
+  const page = await startWatching(browser, url);
+  await tapeEnded(page);
   return page;
 }
 
@@ -296,6 +303,28 @@ try {
       check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+&velocidade=4$/.test(link.hash) &&
             linkFiles(link.href)['voo.fita'].equals(islandTape), 'o link da fita assistida leva o exemplo, a fita e a velocidade');
     }
+    await page.close();
+  }
+
+  // The speed changed while the tape plays: the same run plays on faster, to
+  // the same console, in fewer of the page's ticks than the tape holds.
+  {
+    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'), '--speed', '1');
+    const page = await startWatching(browser, link);
+    await page.waitForFunction(() => window.flightsim && window.programTicks > 100, { timeout: 20000 });
+    const run = await runNumber(page);
+    await page.select('#speed', '8');
+    // At speed 1 a tick plays one taped tick: what is left after the change
+    // is at least TAPED - CHANGED taped ticks, which speed 8 plays in an eighth.
+    const changed = await page.evaluate(() => window.programTicks);
+    await tapeEnded(page);
+    check(await runNumber(page) === run, 'outra velocidade durante a fita segue a mesma reproducao');
+    check(await text(page, 'console') === islandReplay, 'e imprime o que flightsim --replay --no-window imprime');
+    const after = (await page.evaluate(() => window.endTicks)) - changed;
+    console.log('     velocidade 8 desde o tique ' + changed + ': ' + after + ' tiques da pagina para o resto da fita');
+    check(after * 4 < taped - changed, 'e o resto da fita passa em menos de um quarto dos seus tiques');
+    check((await page.evaluate(() => shownRun.options)).join(' ') === '--replay voo.fita --speed 8',
+          'e o voo na tela diz a nova velocidade');
     await page.close();
   }
 

@@ -37,10 +37,13 @@ for (const speed of SPEEDS) {
   speedControl.appendChild(option);
 }
 speedControl.value = '1';
-// The replay keeps its speed from start to end: another speed plays the
-// tape again from its start.
+// Another speed: a tape still playing plays on at it from the next tick; one
+// that has ended or been taken over plays again from its start.
 speedControl.addEventListener('change', () => {
-  if (isWatching(shownRun)) watchTape(shownRun.files, shownRun.tape, Number(speedControl.value));
+  if (!isWatching(shownRun)) return;
+  const speed = Number(speedControl.value);
+  if (window.flightsim._pageChangeSpeed(speed)) shownRun.options[shownRun.options.indexOf('--speed') + 1] = String(speed);
+  else watchTape(shownRun.files, shownRun.tape, speed);
 });
 document.getElementById('watch').addEventListener('change', async (event) => {
   if (!event.target.files[0]) return;
