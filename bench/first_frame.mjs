@@ -146,6 +146,9 @@ function markMoments() {
           mark('first frame drawn');
           this.ctx.readPixels(0, 0, 1, 1, this.ctx.RGBA, this.ctx.UNSIGNED_BYTE, new Uint8Array(4));
           mark('first frame rendered');
+          // Presented: the browser's next rendering of the page, which
+          // paints it (its animation frame callbacks come first).
+          requestAnimationFrame(() => mark('first frame presented'));
           this.onFrame = onFrame;
           if (onFrame) onFrame();
         };
@@ -179,7 +182,7 @@ async function pageFirstFrame(browser, url, returning = false) {
   const page = await context.newPage();
   await page.evaluateOnNewDocument(markMoments);
   await page.goto(url);
-  await page.waitForFunction(() => window.firstFrameMoments && 'first frame rendered' in window.firstFrameMoments,
+  await page.waitForFunction(() => window.firstFrameMoments && 'first frame presented' in window.firstFrameMoments,
                              { timeout: 20000, polling: 10 });
   const timing = await page.evaluate(() => {
     const moments = { ...window.firstFrameMoments };
@@ -285,11 +288,14 @@ try {
   for (const [k, loads] of pages.entries()) {
     const drawn = loads.map((moments) => moments['first frame drawn']);
     const rendered = loads.map((moments) => moments['first frame rendered']);
+    const presented = loads.map((moments) => moments['first frame presented']);
     console.log('page ' + visits[k][0] + ':');
     console.log('  drawn (navigation to frame drawn)    ' + milliseconds(drawn));
     console.log('  rendered (a pixel of it read back)   ' + milliseconds(rendered));
+    console.log('  presented (the next page rendering)  ' + milliseconds(presented));
     console.log('  ratio to the desktop: drawn ' + (median(drawn) / median(desktop)).toFixed(2) + ', rendered ' +
-                (median(rendered) / median(desktop)).toFixed(2));
+                (median(rendered) / median(desktop)).toFixed(2) + ', presented ' +
+                (median(presented) / median(desktop)).toFixed(2));
     console.log('  the median load, ms after navigation:');
     const { webgl, imports, ...moments } = loads[drawn.indexOf(median(drawn))];
     for (const [name, at] of Object.entries(moments).sort((a, b) => a[1] - b[1]))

@@ -2,8 +2,8 @@
 // under way while the rest of the page loads: the program compiled as it
 // streams in (once for every run of the page), the WebGL context created and
 // the first frame's shaders compiled, the slowest parts of the program's
-// start-up, on a canvas the first run takes over. The page's head preloads
-// the first example's files.
+// start-up, on a canvas the first run takes over; and the first example's
+// files, which the page's head preloads.
 'use strict';
 
 // The program's WebAssembly, compiled as it streams in; every run of the page
@@ -11,6 +11,20 @@
 // streaming, not the program.
 const programCompiling = WebAssembly.compileStreaming(fetch('flightsim.wasm')).catch(
   () => fetch('flightsim.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+
+// The first example's files, read whole while the page loads (the page's
+// head has asked for them first); the first run on them takes them, later
+// runs fetch them again.
+const earlyFiles = new Map(['examples/island/input.txt', 'examples/island/terreno.txt'].map((url) => {
+  const bytes = fetch(url).then((response) => response.arrayBuffer());
+  bytes.catch(() => {});  // a page opened on other files never asks for these
+  return [url, bytes];
+}));
+function takeEarlyFile(url) {
+  const bytes = earlyFiles.get(url);
+  earlyFiles.delete(url);
+  return bytes;
+}
 
 // The context the program's window asks for: an RGB, double-buffered window
 // with a depth buffer, as the browser's GLUT turns it into attributes.

@@ -123,6 +123,17 @@ terrainEditor.addEventListener('input', () => {
   checkSoon();
 });
 
+// ACTION once the run's first frame is on screen (the check of a new
+// scenario takes the time of a start of the program, which would otherwise
+// hold the frame back): after the next frame the browser paints, or a moment
+// later in a tab out of sight, which paints none.
+function afterFirstFrame(action) {
+  let done = false;
+  const once = () => { if (!done) { done = true; action(); } };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 500);
+}
+
 // A new scenario on screen comes into the editor; the same one (a tape
 // played or checked over it, the edited files flown) leaves it as it is.
 let editedRunFiles = null;
@@ -132,7 +143,8 @@ document.addEventListener('flightsim-run', (event) => {
   editedFiles = { ...event.detail.files };
   inputEditor.value = textOf(editedFiles['input.txt']);
   showTerrain();
-  checkEdited();
+  findingsList.dataset.pending = '1';
+  afterFirstFrame(checkEdited);
 });
 
 document.getElementById('fly-edited').addEventListener('click', () => {
@@ -141,16 +153,40 @@ document.getElementById('fly-edited').addEventListener('click', () => {
   fly(editedRunFiles);
 });
 
+// The converter's script, loaded when it is first needed (few visits
+// convert a heightmap); loaded again at the next conversion if it failed.
+let converterLoading = null;
+function converter() {
+  converterLoading = converterLoading || new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'pgm2terrain.js';
+    script.onload = () => resolve(createPgm2terrain);
+    script.onerror = () => { converterLoading = null; script.remove(); reject(new Error('pgm2terrain.js')); };
+    document.head.appendChild(script);
+  });
+  return converterLoading;
+}
+
 // A heightmap as pgm2terrain converts it, reduced to the terrain's grid if
 // larger; with the box ticked, the input.txt that flies it too.
 async function convertHeightmap(file) {
   const image = /^\.*$/.test(file.name) ? 'mapa' : file.name;
   const withScenario = document.getElementById('heightmap-scenario').checked;
-  const result = await runTool(createPgm2terrain, 'pgm2terrain.wasm',
+  const converted = (report) => {
+    heightmapReport.textContent = report;
+    heightmapReport.dataset.converted = String(Number(heightmapReport.dataset.converted || 0) + 1);
+  };
+  let create;
+  try {
+    create = await converter();
+  } catch (error) {
+    converted('O conversor de mapas nao carregou (sem rede?); tente de novo.');
+    return;
+  }
+  const result = await runTool(create, 'pgm2terrain.wasm',
     { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
     [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
-  heightmapReport.textContent = [...result.out, ...result.err].join('\n');
-  heightmapReport.dataset.converted = String(Number(heightmapReport.dataset.converted || 0) + 1);
+  converted([...result.out, ...result.err].join('\n'));
   if (result.status !== 0) return;
   if (withScenario) {
     editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');

@@ -29,11 +29,20 @@ const verdict = byId('verdict');
 const choice = byId('example');
 
 // Appends LINE to PANEL as text, never as markup, following the panel down
-// unless the user has scrolled it up.
+// unless the user has scrolled it up. The lines of one callback go in
+// together: whether the panel follows is read before the first of them and
+// the panel scrolled once after the last, as each read of its layout lays
+// the page out again (the echo of a start is some forty lines).
+const panelsFollowing = new Map();  // panel: whether it follows, until the callback ends
 function append(panel, line) {
-  const following = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
+  if (!panelsFollowing.has(panel)) {
+    panelsFollowing.set(panel, !panel.firstChild || panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
+    queueMicrotask(() => {
+      if (panelsFollowing.get(panel)) panel.scrollTop = panel.scrollHeight;
+      panelsFollowing.delete(panel);
+    });
+  }
   panel.appendChild(document.createTextNode(line + '\n'));
-  if (following) panel.scrollTop = panel.scrollHeight;
 }
 
 // A program's code (WASM, its file), fetched and compiled once for every run.
@@ -47,12 +56,14 @@ function compiledProgram(wasm) {
 // A new instance of a program (CREATE, its factory; WASM, its code) with
 // SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
 // error as text, the flight's as a terminal shows its bytes.
-async function instance(create, wasm, settings, output, errors) {
-  const code = await compiledProgram(wasm);
-  return create({
+// The runtime is made while the code may still be compiling; code that
+// fails to compile fails the instance.
+function instance(create, wasm, settings, output, errors) {
+  const code = compiledProgram(wasm);
+  const made = create({
     ...settings,
     instantiateWasm: (imports, receive) => {
-      WebAssembly.instantiate(code, imports).then(receive);
+      code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
       return {};
     },
     print: output,
@@ -61,6 +72,7 @@ async function instance(create, wasm, settings, output, errors) {
     // The browser's GL emulation announces itself: not the program's words.
     printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) errors(line); },
   });
+  return code.then(() => made);
 }
 
 // FOLDERS ({folder: {name: bytes}}) in the program's file system.
@@ -143,18 +155,25 @@ async function start(loading, options = [], tape = null) {
   const run = ++latestStart;
   stopFlight();
   clearPanels();
-  const scenario = await loading;
-  if (run !== latestStart) return;
-  Object.assign(flight, { scenario, options, tape });
-  choice.value = scenario.choice;
-  if (!('input.txt' in scenario.files)) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
+  // The program's runtime is made while the scenario's files load.
   const current = (print) => (line) => { if (run === latestStart) print(line); };
-  const program = await instance(createFlightsim, PROGRAM, { canvas: freshCanvas(), framesDrawn: 0, pageRun: run },
+  const making = instance(createFlightsim, PROGRAM, { canvas: freshCanvas(), framesDrawn: 0, pageRun: run },
     current((line) => append(consolePanel, line)), current((line) => append(warningsPanel, inPageWords(line))));
+  let scenario;
+  try {
+    scenario = await loading;
+  } catch (error) {
+    making.then(release);
+    throw error;
+  }
+  const program = await making;
   if (run !== latestStart) {
     release(program);
     return;
   }
+  Object.assign(flight, { scenario, options, tape });
+  choice.value = scenario.choice;
+  if (!('input.txt' in scenario.files)) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
   flight.program = window.flightsim = program;
   program.onExit = () => ended(program);
   if (!byId('keys').textContent) byId('keys').textContent = program.UTF8ToString(program._pageKeyHelp());
@@ -175,10 +194,9 @@ function fly(files, options = [], tape = null, shown = null) {
 }
 
 async function exampleFiles(name) {
-  const files = {};
-  for (const file of EXAMPLES[name])
-    files[file] = new Uint8Array(await (await fetch('examples/' + name + '/' + file)).arrayBuffer());
-  return files;
+  const read = (url) => takeEarlyFile(url) || fetch(url).then((response) => response.arrayBuffer());
+  const fetched = EXAMPLES[name].map(async (file) => [file, new Uint8Array(await read('examples/' + name + '/' + file))]);
+  return Object.fromEntries(await Promise.all(fetched));
 }
 
 async function exampleScenario(name) {
