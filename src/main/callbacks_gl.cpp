@@ -50,8 +50,9 @@ void sizeWindow(int width, int height, bool resizeWindow)
 
 void armTick() { glutTimerFunc(TICK_MS, timer, 0); }
 
-// The tape's end is written here, not only by the function registered with
-// atexit: the web build's exit runs those only once no timer is pending.
+// q ends the tape and the film here, before exit, so that the status says
+// whether they were written whole (the function registered with atexit ends
+// them when the window system closes the window).
 void endProgram(int status)
 {
     std::exit(shown.run ? endFlight(*shown.flight, *shown.run, status) : status);
