@@ -9,6 +9,7 @@
 
 #include "messages/files.h"
 #include "messages/messages.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -80,22 +81,13 @@ class MessagesOnFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/messages_test_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder = pattern;
-        writeFile("arquivo", "1 2 3\n");
+        ASSERT_FALSE(folder.empty());
+        ASSERT_TRUE(files.write("arquivo", "1 2 3\n"));
         ASSERT_EQ(0, mkfifo((folder + "/fifo").c_str(), 0600));
         ASSERT_EQ(0, symlink("/dev/zero", (folder + "/zero").c_str()));
     }
-    void TearDown() override { ASSERT_EQ(0, std::system(("rm -rf " + folder).c_str())); }
-    void writeFile(const std::string& name, const std::string& text)
-    {
-        FILE* out = std::fopen((folder + "/" + name).c_str(), "w");
-        ASSERT_NE(nullptr, out);
-        std::fputs(text.c_str(), out);
-        ASSERT_EQ(0, std::fclose(out));
-    }
-    std::string folder;
+    TemporaryFolder files;
+    const std::string& folder = files.path();
 };
 
 TEST_F(MessagesOnFiles, MissingFoldersOnTheWayAreNamed)

@@ -17,20 +17,9 @@ namespace {
 
 class WholeFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/whole_file_test_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder = pattern;
-    }
-    void TearDown() override { ASSERT_EQ(0, std::system(("rm -rf " + folder).c_str())); }
-    std::string path(const std::string& name) const { return folder + "/" + name; }
-    void write(const std::string& name, const std::string& text) const
-    {
-        FILE* out = std::fopen(path(name).c_str(), "w");
-        std::fputs(text.c_str(), out);
-        std::fclose(out);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
+    std::string path(const std::string& name) const { return files.path(name); }
+    void write(const std::string& name, const std::string& text) const { ASSERT_TRUE(files.write(name, text)); }
     // The folder's names, sorted: what is left beside the targets.
     std::vector<std::string> names() const
     {
@@ -43,7 +32,8 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
-    std::string folder;
+    TemporaryFolder files;
+    const std::string& folder = files.path();
 };
 
 // Two files put in place together, the second failing at its rename: the

@@ -20,6 +20,28 @@ FILE* fileWithText(const std::string& text)
     return file;
 }
 
+TemporaryFolder::TemporaryFolder()
+{
+    char pattern[] = "/tmp/flightsim_test_XXXXXX";
+    if (mkdtemp(pattern))
+        path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (!path_.empty())
+        std::system(("rm -rf '" + path_ + "'").c_str());
+}
+
+bool TemporaryFolder::write(const std::string& name, const std::string& text) const
+{
+    FILE* out = std::fopen(path(name).c_str(), "w");
+    if (!out)
+        return false;
+    const bool written = std::fputs(text.c_str(), out) >= 0;
+    return std::fclose(out) == 0 && written;
+}
+
 OutputCapture::OutputCapture() : file_(open_memstream(&buffer_, &size_)) {}
 
 OutputCapture::~OutputCapture()

@@ -9,6 +9,20 @@ std::string fileText(const std::string& path);
 // A read-only FILE* over the bytes of `text`, as the readers get a real file.
 FILE* fileWithText(const std::string& text);
 
+// A new empty folder under /tmp, removed with what it holds at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    // Writes `text` as the file `name` in the folder; false if it could not.
+    bool write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
 // Collects what a function prints to a FILE*.
 class OutputCapture {
 public:
