@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "stream.h"
+#include "tools/heightmap.h"
+
+// A converter's fuzz input: the first byte gives the size limit (0: the
+// grid's own, refusing larger maps; else that side, reducing larger ones),
+// the rest is the file, as fuzzStream gives it. nullptr for an empty input.
+inline FILE* heightmapInput(const uint8_t* data, size_t size, SizeLimit& limit)
+{
+    if (size < 1)
+        return nullptr;
+    if (data[0] != 0)
+        limit = {1 + data[0] % GRID_SIZE, true};
+    return fuzzStream(data + 1, size - 1);
+}
