@@ -143,6 +143,18 @@ TEST(OverlayText, LinesThatDoNotFitTheWindowAreLeftOutWhole)
         // The mark would stand on the first line.
         {"nave 1 de 3   camera: cabine@6,25 !PAUSADO@6,10 ", 400, 40},
         {"", 10, 10},
+        // At the edges: the longest key line takes 6 + 48 * 8 + 6 = 396
+        // pixels; one key line's box (6 - 4 to 6 + 11) just meets the lowest
+        // top line's (66 - 45 - 4) at a height of 66.
+        {"nave 1 de 3   camera: cabine@6,285 altitude 40.0 m@6,270 !PAUSADO@6,255 "
+         "a/d vel  s para  c/z/x rolagem  v nave  b camera@6,21 h painel  q sai@6,6 +@194,146 ",
+         396, 300},
+        {"nave 1 de 3   camera: cabine@6,285 altitude 40.0 m@6,270 !PAUSADO@6,255 h painel  q sai@6,6 +@193,146 ",
+         395, 300},
+        {"nave 1 de 3   camera: cabine@6,51 altitude 40.0 m@6,36 !PAUSADO@6,21 "
+         "a/d vel  s para  c/z/x rolagem  v nave  b camera@6,6 +@196,29 ",
+         400, 66},
+        {"nave 1 de 3   camera: cabine@6,50 altitude 40.0 m@6,35 !PAUSADO@6,20 +@196,28 ", 400, 65},
     };
     for (const Row& row : rows) {
         std::string placed;

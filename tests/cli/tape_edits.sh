@@ -3,7 +3,8 @@
 # the first stretch, in the middle, and after its last checkpoint (only the
 # end line's digests can tell). Each must say where it first differs: the
 # checkpoints around the changed line, read here from the tape's own text,
-# and that the aircraft differ; status 1. No X server.
+# and that the aircraft differ; status 1. So must --no-window, which plays
+# the whole tape, in its warning. No X server.
 set -u
 . "$(dirname "$0")/../support/expect.sh"
 program=$1
@@ -41,6 +42,9 @@ for line in "$first_key" "$middle_key" "$last_key"; do
   wanted="$(around "$line"): as naves"
   run
   expect "tecla da linha $line trocada por a" 1 $? all '[ "$(cat "$work/out")" = "$wanted" ]' 'empty "$work/err"'
+  "$program" --replay "$work/t.fita" --no-window "$example" >"$work/out" 2>"$work/err"
+  expect "tecla da linha $line trocada por a, sem janela" 1 $? all \
+    '[ "$(cat "$work/err")" = "aviso: a reproducao difere da gravacao ${wanted#difere }" ]'
 done
 
 [ "$failures" -eq 0 ]

@@ -181,9 +181,9 @@ void ProgramSession::awaitTape(const char* what, int frames)
     }
 }
 
-void ProgramSession::takeOver()
+void ProgramSession::takeOver(const std::string& keyName)
 {
-    key("t");
+    key(keyName);
     const auto deadline = std::chrono::steady_clock::now() + FACT_DEADLINE;
     while (fileText(takenOverTape_).find("\nassumir\n") == std::string::npos)
         if (std::chrono::steady_clock::now() > deadline || !running()) {

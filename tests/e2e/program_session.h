@@ -57,9 +57,9 @@ public:
     // Waits for a frame drawn after the last event (while running, or a
     // single step's).
     void awaitFrame();
-    // t in a replay recorded with --record: from the tape's "assumir" on,
-    // the events wait for what that tape says, as in a flight.
-    void takeOver();
+    // t (or `keyName`) in a replay recorded with --record: from the tape's
+    // "assumir" on, the events wait for what that tape says, as in a flight.
+    void takeOver(const std::string& keyName = "t");
 
     bool running();
     // The exit status, or -1 if the program does not end within the time.

@@ -1,6 +1,6 @@
 // What the options of a recording and of a replay in the window do, seen
 // where a user sees it: the pictures --frames writes, as many as --speed
-// says, and a tape --force replaces whole.
+// says, a tape --force replaces whole, and the two keys a replay answers.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "e2e/program_session.h"
+#include "e2e/x_window.h"
 #include "support/png_image.h"
 #include "support/text_files.h"
 
@@ -167,6 +168,63 @@ TEST(ReplayOptions, FramesWithForceWriteIntoAFullFolder)
     ASSERT_TRUE(readPng(frames + "/000001.png", first));
     EXPECT_EQ(400, first.width);
     EXPECT_EQ(300, first.height);
+}
+
+// While a tape plays only q and t act, and, as every key of the flight, in
+// either case: Q ends the program at once, T takes the flight over (the
+// --record tape says where), after which q ends the live flight.
+TEST(ReplayOptions, UpperCaseQAndTActAsInLowerCaseWhileATapePlays)
+{
+    const std::string tape = std::string(TAPE_DIR) + "/island/voo.fita";
+    {
+        ProgramSession replay(islandFiles(), StartArguments({"--replay", tape}));
+        ASSERT_TRUE(replay.waitForWindow());
+        replay.key("Q");
+        EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
+    }
+    ScratchFolder scratch;
+    ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--record", scratch.path("nova.fita")}));
+    ASSERT_TRUE(replay.waitForWindow());
+    replay.takeOver("T");
+    replay.key("q");
+    EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
+}
+
+// The colour the window is cleared to, where the view does not reach.
+bool isClearColour(const RgbImage& picture, int x, int y)
+{
+    const size_t at = (size_t(y) * size_t(picture.width) + size_t(x)) * 3;
+    return x < picture.width && y < picture.height && picture.rgb[at] == 0 && picture.rgb[at + 1] == 26 &&
+           picture.rgb[at + 2] == 26;
+}
+
+// A window made larger after the tape's end shows the last taped frame at
+// its taped size; t then makes the flight live in the window as it is now,
+// and the --record tape goes on at that size from the take-over.
+TEST(ReplayOptions, ATakenOverFlightGoesOnInTheWindowAsItIsNow)
+{
+    const std::string tape = std::string(TAPE_DIR) + "/island/voo.fita";
+    ScratchFolder scratch;
+    const std::string flown = scratch.path("nova.fita");
+    ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--record", flown}));
+    ASSERT_TRUE(replay.waitForWindow());
+    ASSERT_TRUE(waitForError(replay, "acabou")) << replay.standardError();
+    replay.resize(700, 420);
+    // The last frame drawn again in the larger window: its top right corner
+    // is cleared, beyond the taped frame.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!isClearColour(captureWindow(replay.windowId()), 695, 5) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    replay.takeOver();
+    const auto liveSize = [&] {
+        const std::string text = fileText(flown);
+        return text.find("\njanela 700 420\n", text.find("\nassumir\n")) != std::string::npos;
+    };
+    while (!liveSize() && std::chrono::steady_clock::now() < deadline && replay.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(liveSize()) << fileText(flown);
+    replay.key("q");
+    EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
 }
 
 }  // namespace

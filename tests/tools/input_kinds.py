@@ -120,6 +120,7 @@ def expect_refusal(what, name, data, reason, *arguments):
 eight = [[0, 51, 128], [153, 204, 255]]
 sixteen = [[0, 4096, 32768], [40000, 65000, 65535]]  # 4096 and 32768 tell the byte order
 small_max = [[0, 33, 100], [67, 50, 99]]            # maxval 100: 100 is white
+past_a_byte = [[0, 1, 128], [200, 255, 256]]        # maxval 256: two bytes a sample
 image_rows = [
     ("PGM P2 de 8 bits", "p2_8.pgm", pgm(eight, 255, False), image_heights(eight, 255), ()),
     ("PGM P5 de 8 bits", "p5_8.pgm", pgm(eight, 255, True), image_heights(eight, 255), ()),
@@ -127,6 +128,7 @@ image_rows = [
     ("PGM P5 de 16 bits, o byte mais alto primeiro", "p5_16.pgm", pgm(sixteen, 65535, True),
      image_heights(sixteen, 65535), ()),
     ("PGM de maxval 100", "p2_100.pgm", pgm(small_max, 100, False), image_heights(small_max, 100), ()),
+    ("PGM P5 de maxval 256", "p5_256.pgm", pgm(past_a_byte, 256, True), image_heights(past_a_byte, 256), ()),
     ("PGM com ESCALA e DESLOCAMENTO", "p5_sd.pgm", pgm(eight, 255, True),
      image_heights(eight, 255, 30.5, 7.25), ("30.5", "7.25")),
     ("PGM com DESLOCAMENTO negativo", "p2_neg.pgm", pgm(eight, 255, False),

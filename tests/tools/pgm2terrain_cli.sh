@@ -2,7 +2,8 @@
 # The converter as a user runs it: its defaults for each kind of file against
 # the terrain files written out by hand beside them, its help and version,
 # wrong use named in one line, heights that do not fit, an output that cannot
-# be created, a large image refused or reduced, and a scenario folder.
+# be created, the mode of what it writes, a large image refused or reduced,
+# and a scenario folder.
 set -u
 . "$(dirname "$0")/../support/expect.sh"
 converter=$1
@@ -15,6 +16,14 @@ missing() { [ ! -e "$1" ]; }
 
 run "$fixtures/small.pgm" "$work/terreno.txt"
 expect "padroes" 0 $? cmp -s "$fixtures/small_expected.txt" "$work/terreno.txt"
+
+# A new file gets the mode of any new file, 0666 less the umask; a file
+# replaced keeps its own.
+(umask 027 && run "$fixtures/small.pgm" "$work/modo.txt")
+expect "arquivo novo no modo do umask" 0 $? all '[ "$(stat -c %a "$work/modo.txt")" = 640 ]'
+chmod 604 "$work/modo.txt"
+run "$fixtures/small.pgm" "$work/modo.txt"
+expect "arquivo substituido mantem o modo" 0 $? all '[ "$(stat -c %a "$work/modo.txt")" = 604 ]'
 
 run --help
 expect "--help" 0 $? all 'starts_with "$work/out" "uso: pgm2terrain"' 'contains "$work/out" "padrao 60"' \
