@@ -1,6 +1,8 @@
 // Display lists, which the emulation lacks: a list records its materials and
-// its primitives, the triangles of all its primitives in one buffer, made
-// when the list ends, and replays them in order.
+// its primitives, the triangles of all its primitives in one buffer, and
+// replays them in order. The buffer is made when the list is first called:
+// the program records the whole terrain in a list at its start, and the
+// frames draw it only where they cannot leave pieces of it out.
 #include "browser_gl/display_lists_gl.h"
 
 #include <map>
@@ -23,7 +25,7 @@ struct ListStep {
 
 struct List {
     std::vector<ListStep> steps;
-    std::vector<Vertex> vertices;  // while it is recorded
+    std::vector<Vertex> vertices;  // until the buffer is made
     GLuint buffer = 0;
 };
 
@@ -60,22 +62,16 @@ void NewList(GLuint list, GLenum)
     compiling = list;
 }
 
-void EndList()
-{
-    if (!compiling)
-        return;
-    List& list = lists[compiling];
-    if (!list.vertices.empty()) {
-        glGenBuffers(1, &list.buffer);
-        fillBuffer(list.buffer, list.vertices, GL_STATIC_DRAW);
-    }
-    list.vertices = {};
-    compiling = 0;
-}
+void EndList() { compiling = 0; }
 
 void CallList(GLuint list)
 {
-    const List& called = lists[list];
+    List& called = lists[list];
+    if (called.buffer == 0 && !called.vertices.empty()) {
+        glGenBuffers(1, &called.buffer);
+        fillBuffer(called.buffer, called.vertices, GL_STATIC_DRAW);
+        called.vertices = {};
+    }
     for (const ListStep& step : called.steps) {
         if (step.isMaterial)
             glMaterialfv(step.face, step.name, step.values);
