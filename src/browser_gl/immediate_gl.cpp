@@ -3,8 +3,6 @@
 // the display list being recorded) as triangles from a vertex array.
 #include "browser_gl/immediate_gl.h"
 
-#include <utility>
-
 #include "browser_gl/display_lists_gl.h"
 #include "browser_gl/stand_ins_gl.h"
 #include "browser_gl/triangles_gl.h"
@@ -39,8 +37,7 @@ void Begin(GLenum mode)
 
 void End()
 {
-    const std::vector<Vertex> triangles = asTriangles(primitive, std::move(primitiveVertices));
-    primitiveVertices.clear();
+    const std::vector<Vertex> triangles = asTriangles(primitive, primitiveVertices);
     if (triangles.empty() || keepInList(triangles))
         return;
     if (scratchBuffer == 0)

@@ -12,7 +12,7 @@ constexpr GLsizei VERTEX_STRIDE = sizeof(Vertex);
 const void* offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
 
-std::vector<Vertex> asTriangles(GLenum mode, std::vector<Vertex> vertices)
+std::vector<Vertex> asTriangles(GLenum mode, const std::vector<Vertex>& vertices)
 {
     if (mode != GL_QUADS)
         return vertices;

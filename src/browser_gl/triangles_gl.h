@@ -19,7 +19,7 @@ struct Vertex {
 };
 
 // Quadrilaterals as two triangles each, the rest as they are.
-std::vector<Vertex> asTriangles(GLenum mode, std::vector<Vertex> vertices);
+std::vector<Vertex> asTriangles(GLenum mode, const std::vector<Vertex>& vertices);
 
 // Puts `vertices` in `buffer`.
 void fillBuffer(GLuint buffer, const std::vector<Vertex>& vertices, GLenum usage);
