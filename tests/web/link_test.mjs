@@ -328,6 +328,32 @@ try {
     await page.close();
   }
 
+  // A tape chosen in "Assistir a uma fita" plays over the scenario on screen
+  // as the desktop replays the same file, the page's words naming the file
+  // as the user chose it (a file that is no tape: the desktop's words, byte
+  // for byte); a name the page's own files have, or one like an option,
+  // plays all the same.
+  for (const [name, bytes, ending] of [['aula 3.fita', islandTape, /^a fita "aula 3\.fita" acabou: /],
+                                       ['cenario', islandTape, /^a fita "[^"]+" acabou: /],
+                                       ['--verify', islandTape, /^a fita "[^"]+" acabou: /],
+                                       ['minha foto.png', Buffer.from('nada disso\n'), null]]) {
+    const page = await startWatching(browser, base);
+    await runAfter(page, 0);
+    await upload(page, '#watch', { [name]: bytes });
+    let shown;
+    if (ending) {
+      await tapeEnded(page);
+      shown = await text(page, 'console') === islandReplay && ending.test(await text(page, 'warnings'));
+    } else {
+      const folder = folderWith('assistida', { [name]: bytes });
+      const native = desktop(flightsim, ['--replay', name, '--no-window', path.join(root, 'examples', 'island')], folder);
+      await page.waitForFunction(() => document.getElementById('warnings').textContent !== '');
+      shown = await text(page, 'console') === native.out && await text(page, 'warnings') === native.err;
+    }
+    check(shown, 'a fita "' + name + '" escolhida para assistir: ' + JSON.stringify((await text(page, 'warnings')).slice(0, 80)));
+    await page.close();
+  }
+
   // A flight recorded in the page over a scenario of the user's own, carried
   // in the page's own link: it plays in a fresh page to the same console,
   // and the desktop verifies it.
@@ -419,6 +445,34 @@ try {
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
   await noisy.close();
+  // The limit at the limit: a link of 1,048,576 characters opens (a scenario
+  // and a file of noise it does not read, whose name makes up the length),
+  // one of a character more opens nothing.
+  const LINK_LIMIT = 1048576;
+  const linkOfLength = (length) => {
+    const data = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
+    const start = base + '#arquivo.input.txt=' + data(Buffer.from('-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n')) +
+                  '&arquivo.t.txt=' + data(Buffer.from('1 2\n3 4\n')) + '&arquivo.ruido';
+    let low = 0, high = length;  // the noise's bytes: the most that leave room for the name's '=' and more
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (start.length + 1 + data(noise(middle)).length < length) low = middle; else high = middle - 1;
+    }
+    const noiseData = data(noise(low));
+    return start + 'x'.repeat(length - start.length - 1 - noiseData.length) + '=' + noiseData;
+  };
+  for (const [length, opens] of [[LINK_LIMIT, true], [LINK_LIMIT + 1, false]]) {
+    const link = linkOfLength(length);
+    const page = await newPage(browser);
+    await page.goto(link);
+    if (opens) await runAfter(page, 0);
+    else await page.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 20000 });
+    const [said, opened] = [await text(page, 'notice'), await page.evaluate(() => !!window.flightsim)];
+    check(link.length === length && (opens ? opened && said === '' && (await text(page, 'console')).includes(' t.txt \n')
+                                           : !opened && said.startsWith('Link longo demais: ' + length + ' caracteres')),
+          'um link de ' + length + ' caracteres ' + (opens ? 'abre' : 'nao abre') + ': ' + JSON.stringify(said));
+    await page.close();
+  }
 
   // The editor's findings are the desktop checker's lines, for files opened
   // and for text typed; a finding moves the cursor to its place.
