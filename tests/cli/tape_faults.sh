@@ -124,6 +124,17 @@ cp "$work/voo.fita" "$work/limite.fita"
 before=$(state)
 run --replay limite.fita --verify tsc
 expect "fita inteira" 0 $? all 'same "$work/out" reproduz' 'empty "$work/err"' unchanged
+# A tape cut short verifies as far as it goes, status 3; cut before its
+# first checkpoint nothing of it was compared, and it does not say it
+# reproduces.
+for cut in 5:'nada conferido: a fita acaba na linha 5, sem a linha fim, antes da primeira conferencia' \
+  6:'reproduz ate o quadro 0 (conferencia da linha 6); a fita acaba na linha 6, sem a linha fim' \
+  105:'reproduz ate o quadro 500 (conferencia da linha 102); a fita acaba na linha 105, sem a linha fim'; do
+  head -n "${cut%%:*}" "$work/voo.fita" >"$work/limite.fita"
+  before=$(state)
+  run --replay limite.fita --verify tsc
+  expect "fita cortada na linha ${cut%%:*}" 3 $? all 'same "$work/out" "${cut#*:}"' 'empty "$work/err"' unchanged
+done
 for after in '\n' 'x' 'tique 1\n'; do
   { cat "$work/voo.fita"; printf "$after"; } >"$work/limite.fita"
   before=$(state)
