@@ -445,14 +445,17 @@ try {
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
   await noisy.close();
-  // The limit at the limit: a link of 1,048,576 characters opens (a scenario
-  // and a file of noise it does not read, whose name makes up the length),
-  // one of a character more opens nothing.
-  const LINK_LIMIT = 1048576;
+
+  // Both limits at the limit: a link of 1,048,576 characters opens, one of a
+  // character more does not; so with files of 32 MiB in all once inflated,
+  // and a byte more. The scenario's files, and a file it does not read that
+  // makes up the length (noise, its name padded) or the bytes (zeros).
+  const data = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
+  const smallScenario = { 'input.txt': Buffer.from('-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n'), 't.txt': Buffer.from('1 2\n3 4\n') };
+  const scenarioLink = base + '#arquivo.input.txt=' + data(smallScenario['input.txt']) + '&arquivo.t.txt=' +
+                       data(smallScenario['t.txt']);
   const linkOfLength = (length) => {
-    const data = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
-    const start = base + '#arquivo.input.txt=' + data(Buffer.from('-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n')) +
-                  '&arquivo.t.txt=' + data(Buffer.from('1 2\n3 4\n')) + '&arquivo.ruido';
+    const start = scenarioLink + '&arquivo.ruido';
     let low = 0, high = length;  // the noise's bytes: the most that leave room for the name's '=' and more
     while (low < high) {
       const middle = Math.ceil((low + high) / 2);
@@ -461,16 +464,25 @@ try {
     const noiseData = data(noise(low));
     return start + 'x'.repeat(length - start.length - 1 - noiseData.length) + '=' + noiseData;
   };
-  for (const [length, opens] of [[LINK_LIMIT, true], [LINK_LIMIT + 1, false]]) {
-    const link = linkOfLength(length);
+  const LINK_LIMIT = 1048576, LINK_BYTES = 32 * 1024 * 1024;
+  const zerosFor = (total) => scenarioLink + '&arquivo.zeros=' +
+    data(Buffer.alloc(total - smallScenario['input.txt'].length - smallScenario['t.txt'].length));
+  const [atLimit, pastLimit] = [linkOfLength(LINK_LIMIT), linkOfLength(LINK_LIMIT + 1)];
+  check(atLimit.length === LINK_LIMIT && pastLimit.length === LINK_LIMIT + 1, 'os links feitos aqui tem o tamanho pedido');
+  for (const [what, link, refusal] of [
+    ['um link de ' + LINK_LIMIT + ' caracteres', atLimit, null],
+    ['um link de ' + (LINK_LIMIT + 1) + ' caracteres', pastLimit, 'Link longo demais: ' + (LINK_LIMIT + 1) + ' caracteres'],
+    ['arquivos de ' + LINK_BYTES + ' bytes', zerosFor(LINK_BYTES), null],
+    ['arquivos de ' + (LINK_BYTES + 1) + ' bytes', zerosFor(LINK_BYTES + 1),
+     'Link quebrado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
     const page = await newPage(browser);
     await page.goto(link);
-    if (opens) await runAfter(page, 0);
+    if (!refusal) await runAfter(page, 0);
     else await page.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 20000 });
     const [said, opened] = [await text(page, 'notice'), await page.evaluate(() => !!window.flightsim)];
-    check(link.length === length && (opens ? opened && said === '' && (await text(page, 'console')).includes(' t.txt \n')
-                                           : !opened && said.startsWith('Link longo demais: ' + length + ' caracteres')),
-          'um link de ' + length + ' caracteres ' + (opens ? 'abre' : 'nao abre') + ': ' + JSON.stringify(said));
+    check(refusal ? !opened && said.startsWith(refusal) : opened && said === '' &&
+                    (await text(page, 'console')).includes(' t.txt \n'),
+          what + (refusal ? ' nao abre: ' : ' abre: ') + JSON.stringify(said));
     await page.close();
   }
 
