@@ -116,10 +116,12 @@ TEST(FlightEntry, AppliesEachEventAsTheWindowWouldAndTapesWhatItApplied)
         std::string expectedConsole = row.expectedConsole;
         if (expectedConsole == "HINT REPORT")
             expectedConsole = std::string(hint) + "\t Nave corrente: 1\t Posicao da camera corrente: 0 metros\n"
-                                                  "Posicao:\t(0.000000, 0.000000, 50.000000)\n";
-        const std::string console = flight.console();
+                                                  "Posicao:\t(0.000000, 0.000000, 50.000000)\n"
+                                                  "Direcao:\t(0.000000, 1.000000, 0.000000)\n"
+                                                  "vel = 1.000000\t pitch = 0.000000\t yaw = 0.000000\t "
+                                                  "roll = 0.000000  \n\n";
         EXPECT_EQ(row.expectedAsks, flight.asks) << row.events;
-        EXPECT_EQ(expectedConsole, console.substr(0, expectedConsole.size())) << row.events;
+        EXPECT_EQ(expectedConsole, flight.console()) << row.events;
         EXPECT_EQ(row.expectedRunning, flight.flight->state.running) << row.events;
         EXPECT_EQ(row.expectedWidth, flight.flight->state.windowWidth) << row.events;
         EXPECT_NEAR(row.expectedNorth, flight.flight->state.fleet[0].posicao[1], 1e-5) << row.events;

@@ -174,8 +174,14 @@ int reportVerification(const Tape& tape, const Verifier& verifier)
         printFinding(finding, stdout);
         return finding.reproduces ? 0 : STATUS_DIFFERS;
     }
-    std::printf("reproduz ate o quadro %lld (conferencia da linha %d); a fita acaba na linha %d, sem a linha fim\n",
-                verifier.checkedFrames, verifier.checkedLine, tape.lastLine);
+    // Cut before its first checkpoint, nothing of the tape was compared.
+    if (verifier.checkedLine == TAPE_HEADER_LINES)
+        std::printf("nada conferido: a fita acaba na linha %d, sem a linha fim, antes da primeira conferencia\n",
+                    tape.lastLine);
+    else
+        std::printf("reproduz ate o quadro %lld (conferencia da linha %d); a fita acaba na linha %d, sem a linha "
+                    "fim\n",
+                    verifier.checkedFrames, verifier.checkedLine, tape.lastLine);
     return STATUS_TAPE_CUT;
 }
 

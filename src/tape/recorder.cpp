@@ -139,15 +139,17 @@ bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, 
         reason = "o nome da fita esta vazio";
         return false;
     }
+    // What --force would not replace either is said first, so that no
+    // message sends the user to --force in vain.
     struct stat info;
     const bool exists = lstat(path.c_str(), &info) == 0;
-    if (exists && !replace) {
-        reason = "ja existe (use --force para substituir)";
-        return false;
-    }
     const std::string kind = exists ? notRegularFile(path.c_str()) : "";
     if (!kind.empty() || (exists && S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0)) {
         reason = kind.empty() ? "e um link que nao leva a um arquivo" : kind;
+        return false;
+    }
+    if (exists && !replace) {
+        reason = "ja existe (use --force para substituir)";
         return false;
     }
     char here[4096];

@@ -57,7 +57,9 @@ refused "fita sem nome" 'erro: nao foi possivel criar a fita "": o nome da fita 
   'erro: nao foi possivel criar a fita "": o nome da fita esta vazio' --record "" sc
 refused "fita sobre o terreno do cenario" "erro: nao foi possivel criar a fita \"sc/terreno.txt\": $exists" \
   'erro: a fita "sc/terreno.txt" e o arquivo "terreno.txt" do cenario: grave em outro lugar' --record sc/terreno.txt sc
-refused "fita para /dev/full por um link" "erro: nao foi possivel criar a fita \"full.fita\": $exists" \
+# A name that --force would not take either is not said to want --force.
+refused "fita para /dev/full por um link" \
+  'erro: nao foi possivel criar a fita "full.fita": e um dispositivo de caracteres, nao um arquivo comum' \
   'erro: nao foi possivel criar a fita "full.fita": e um dispositivo de caracteres, nao um arquivo comum' \
   --record full.fita sc
 refused "pasta da fita inexistente" 'erro: nao foi possivel criar a fita "nada/voo.fita": a pasta "nada" nao existe' \
@@ -97,6 +99,9 @@ for special in fifo.fita:'e um FIFO (pipe nomeado), nao um arquivo comum' /dev/z
   pasta.fita:'e uma pasta'; do
   message="erro: nao foi possivel ler a fita \"${special%%:*}\": ${special#*:}"
   refused "fita ${special%%:*}" "$message" "$message" --replay "${special%%:*}" --no-window tsc
+  [ "${special%%:*}" = /dev/zero ] && continue
+  message="erro: nao foi possivel criar a fita \"${special%%:*}\": ${special#*:}"
+  refused "gravar na fita ${special%%:*}" "$message" "$message" --record "${special%%:*}" sc
 done
 
 # Each bound of a tape, just inside and just outside.
@@ -124,6 +129,17 @@ cp "$work/voo.fita" "$work/limite.fita"
 before=$(state)
 run --replay limite.fita --verify tsc
 expect "fita inteira" 0 $? all 'same "$work/out" reproduz' 'empty "$work/err"' unchanged
+# A tape cut short verifies as far as it goes, status 3; cut before its
+# first checkpoint nothing of it was compared, and it does not say it
+# reproduces.
+for cut in 5:'nada conferido: a fita acaba na linha 5, sem a linha fim, antes da primeira conferencia' \
+  6:'reproduz ate o quadro 0 (conferencia da linha 6); a fita acaba na linha 6, sem a linha fim' \
+  105:'reproduz ate o quadro 500 (conferencia da linha 102); a fita acaba na linha 105, sem a linha fim'; do
+  head -n "${cut%%:*}" "$work/voo.fita" >"$work/limite.fita"
+  before=$(state)
+  run --replay limite.fita --verify tsc
+  expect "fita cortada na linha ${cut%%:*}" 3 $? all 'same "$work/out" "${cut#*:}"' 'empty "$work/err"' unchanged
+done
 for after in '\n' 'x' 'tique 1\n'; do
   { cat "$work/voo.fita"; printf "$after"; } >"$work/limite.fita"
   before=$(state)

@@ -238,6 +238,10 @@ async function findings(page, checksBefore) {
   return page.$$eval('#findings li', (items) => items.map((item) => item.textContent));
 }
 const checksDone = (page) => page.$eval('#findings', (list) => Number(list.dataset.checked || 0));
+// The run's scenario in the editor, which takes it once the run's first
+// frame is on screen, and checks it then.
+const editorHasRun = (page) => page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0',
+                                                     { timeout: 20000 });
 
 // The desktop's script, without the page: what a link carries, and what it
 // refuses.
@@ -328,6 +332,32 @@ try {
     await page.close();
   }
 
+  // A tape chosen in "Assistir a uma fita" plays over the scenario on screen
+  // as the desktop replays the same file, the page's words naming the file
+  // as the user chose it (a file that is no tape: the desktop's words, byte
+  // for byte); a name the page's own files have, or one like an option,
+  // plays all the same.
+  for (const [name, bytes, ending] of [['aula 3.fita', islandTape, /^a fita "aula 3\.fita" acabou: /],
+                                       ['cenario', islandTape, /^a fita "[^"]+" acabou: /],
+                                       ['--verify', islandTape, /^a fita "[^"]+" acabou: /],
+                                       ['minha foto.png', Buffer.from('nada disso\n'), null]]) {
+    const page = await startWatching(browser, base);
+    await runAfter(page, 0);
+    await upload(page, '#watch', { [name]: bytes });
+    let shown;
+    if (ending) {
+      await tapeEnded(page);
+      shown = await text(page, 'console') === islandReplay && ending.test(await text(page, 'warnings'));
+    } else {
+      const folder = folderWith('assistida', { [name]: bytes });
+      const native = desktop(flightsim, ['--replay', name, '--no-window', path.join(root, 'examples', 'island')], folder);
+      await page.waitForFunction(() => document.getElementById('warnings').textContent !== '');
+      shown = await text(page, 'console') === native.out && await text(page, 'warnings') === native.err;
+    }
+    check(shown, 'a fita "' + name + '" escolhida para assistir: ' + JSON.stringify((await text(page, 'warnings')).slice(0, 80)));
+    await page.close();
+  }
+
   // A flight recorded in the page over a scenario of the user's own, carried
   // in the page's own link: it plays in a fresh page to the same console,
   // and the desktop verifies it.
@@ -385,6 +415,7 @@ try {
   await markupPage.goto(makeLink(base, folderWith('marcacao', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\n' + markup + '\n0\n',
                                                                 [markup]: '1 2\n3 4\n' })));
   await runAfter(markupPage, hostileRun);
+  await editorHasRun(markupPage);
   check((await text(markupPage, 'console')).includes('Arquivo de Entrada do Terreno: ' + markup + ' \n') &&
         await markupPage.$('b') === null && await text(markupPage, 'edit-terrain-name') === markup,
         'um nome com marcacao aparece como texto');
@@ -419,6 +450,46 @@ try {
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
   await noisy.close();
+
+  // Both limits at the limit: a link of 1,048,576 characters opens, one of a
+  // character more does not; so with files of 32 MiB in all once inflated,
+  // and a byte more. The scenario's files, and a file it does not read that
+  // makes up the length (noise, its name padded) or the bytes (zeros).
+  const data = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
+  const smallScenario = { 'input.txt': Buffer.from('-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n'), 't.txt': Buffer.from('1 2\n3 4\n') };
+  const scenarioLink = base + '#arquivo.input.txt=' + data(smallScenario['input.txt']) + '&arquivo.t.txt=' +
+                       data(smallScenario['t.txt']);
+  const linkOfLength = (length) => {
+    const start = scenarioLink + '&arquivo.ruido';
+    let low = 0, high = length;  // the noise's bytes: the most that leave room for the name's '=' and more
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (start.length + 1 + data(noise(middle)).length < length) low = middle; else high = middle - 1;
+    }
+    const noiseData = data(noise(low));
+    return start + 'x'.repeat(length - start.length - 1 - noiseData.length) + '=' + noiseData;
+  };
+  const LINK_LIMIT = 1048576, LINK_BYTES = 32 * 1024 * 1024;
+  const zerosFor = (total) => scenarioLink + '&arquivo.zeros=' +
+    data(Buffer.alloc(total - smallScenario['input.txt'].length - smallScenario['t.txt'].length));
+  const [atLimit, pastLimit] = [linkOfLength(LINK_LIMIT), linkOfLength(LINK_LIMIT + 1)];
+  check(atLimit.length === LINK_LIMIT && pastLimit.length === LINK_LIMIT + 1, 'os links feitos aqui tem o tamanho pedido');
+  for (const [what, link, refusal] of [
+    ['um link de ' + LINK_LIMIT + ' caracteres', atLimit, null],
+    ['um link de ' + (LINK_LIMIT + 1) + ' caracteres', pastLimit, 'Link longo demais: ' + (LINK_LIMIT + 1) + ' caracteres'],
+    ['arquivos de ' + LINK_BYTES + ' bytes', zerosFor(LINK_BYTES), null],
+    ['arquivos de ' + (LINK_BYTES + 1) + ' bytes', zerosFor(LINK_BYTES + 1),
+     'Link quebrado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
+    const page = await newPage(browser);
+    await page.goto(link);
+    if (!refusal) await runAfter(page, 0);
+    else await page.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 20000 });
+    const [said, opened] = [await text(page, 'notice'), await page.evaluate(() => !!window.flightsim)];
+    check(refusal ? !opened && said.startsWith(refusal) : opened && said === '' &&
+                    (await text(page, 'console')).includes(' t.txt \n'),
+          what + (refusal ? ' nao abre: ' : ' abre: ') + JSON.stringify(said));
+    await page.close();
+  }
 
   // The editor's findings are the desktop checker's lines, for files opened
   // and for text typed; a finding moves the cursor to its place.
@@ -513,6 +584,7 @@ try {
   // Typed: the word in place of Yocmax, then a click on its finding.
   const typed = '-400 500\n-400 abc\n0 2\n0 2\nt.txt\n0\n';
   await upload(editor, '#files', { 'input.txt': goodBounds + '0\n', 't.txt': '1 2\n3 4\n' });
+  await editorHasRun(editor);
   await editor.$eval('#edit-input', (area) => { area.value = ''; });
   before = await checksDone(editor);
   await editor.type('#edit-input', typed);

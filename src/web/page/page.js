@@ -29,15 +29,17 @@ const verdict = byId('verdict');
 const choice = byId('example');
 
 // Appends LINE to PANEL as text, never as markup, following the panel down
-// unless the user has scrolled it up. The lines of one callback go in
-// together: whether the panel follows is read before the first of them and
-// the panel scrolled once after the last, as each read of its layout lays
-// the page out again (the echo of a start is some forty lines).
-const panelsFollowing = new Map();  // panel: whether it follows, until the callback ends
+// unless the user has scrolled it up. The lines given until the page's next
+// rendering go in together: whether the panel follows is read before the
+// first of them and the panel scrolled at the rendering, as each read of its
+// layout lays the page out again (the echo of a start is some forty lines,
+// and a scroll before the rendering would lay the page out before a start's
+// first frame is drawn).
+const panelsFollowing = new Map();  // panel: whether it follows, until the next rendering
 function append(panel, line) {
   if (!panelsFollowing.has(panel)) {
     panelsFollowing.set(panel, !panel.firstChild || panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
-    queueMicrotask(() => {
+    requestAnimationFrame(() => {
       if (panelsFollowing.get(panel)) panel.scrollTop = panel.scrollHeight;
       panelsFollowing.delete(panel);
     });
@@ -149,9 +151,9 @@ function ended(program) {
 }
 
 // Starts the program on the scenario LOADING gives ({files, choice}), with
-// OPTIONS before its folder and TAPE (bytes) as the file voo.fita beside it;
+// OPTIONS before its folder and TAPE (bytes) as the file TAPE_NAME beside it;
 // the program before it stops at once.
-async function start(loading, options = [], tape = null) {
+async function start(loading, options = [], tape = null, tapeName = TAPE) {
   const run = ++latestStart;
   stopFlight();
   clearPanels();
@@ -171,26 +173,26 @@ async function start(loading, options = [], tape = null) {
     release(program);
     return;
   }
-  Object.assign(flight, { scenario, options, tape });
+  Object.assign(flight, { scenario, options, tape, tapeName });
   choice.value = scenario.choice;
   if (!('input.txt' in scenario.files)) notice.textContent = 'Nenhum input.txt entre os arquivos escolhidos.';
   flight.program = window.flightsim = program;
   program.onExit = () => ended(program);
   if (!byId('keys').textContent) byId('keys').textContent = program.UTF8ToString(program._pageKeyHelp());
   putFolders(program, { ['/' + SCENARIO_FOLDER]: scenario.files });
-  if (tape) program.FS.writeFile('/' + TAPE, tape);
+  if (tape) program.FS.writeFile('/' + tapeName, tape);
   const recording = byId('record').checked && !tape ? ['--record', TAPE] : [];
   program.callMain([...options, ...recording, SCENARIO_FOLDER]);
   document.dispatchEvent(new CustomEvent('flightsim-run',
-    { detail: { files: scenario.files, options, tape, tapePath: '/' + TAPE } }));
+    { detail: { files: scenario.files, options, tape, tapePath: '/' + tapeName } }));
 }
 
 // FILES ({name: bytes}) flown, started with OPTIONS, TAPE (bytes) beside them
-// as voo.fita; the choice shows SHOWN, by default what it shows now for the
+// as TAPE_NAME; the choice shows SHOWN, by default what it shows now for the
 // files flying now and "seus arquivos" for others.
-function fly(files, options = [], tape = null, shown = null) {
+function fly(files, options = [], tape = null, shown = null, tapeName = TAPE) {
   if (shown === null) shown = files === flight.scenario.files ? flight.scenario.choice : OWN_FILES;
-  return start(Promise.resolve({ files, choice: shown }), options, tape);
+  return start(Promise.resolve({ files, choice: shown }), options, tape, tapeName);
 }
 
 async function exampleFiles(name) {
@@ -211,17 +213,19 @@ async function ownScenario(fileList) {
   return { files, choice: OWN_FILES };
 }
 
-// The tape as far as it is written (all of it once q has ended the flight).
+// The tape as far as it is written (all of it once q has ended the flight),
+// or the one that plays.
 function downloadTape() {
   const program = flight.program;
-  if (!program || !program.FS.analyzePath('/' + TAPE).exists) {
+  const name = flight.tape ? flight.tapeName : TAPE;
+  if (!program || !program.FS.analyzePath('/' + name).exists) {
     notice.textContent = 'Nenhuma fita: marque "Gravar o voo" para gravar a proxima.';
     return;
   }
   if (!program.stopped) program._fflush(0);
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([program.FS.readFile('/' + TAPE)]));
-  link.download = TAPE;
+  link.href = URL.createObjectURL(new Blob([program.FS.readFile('/' + name)]));
+  link.download = name;
   link.click();
   URL.revokeObjectURL(link.href);
 }
@@ -272,7 +276,7 @@ function setUpChoices() {
   });
   const again = () => {
     notice.textContent = '';
-    start(Promise.resolve(flight.scenario), flight.options, flight.tape);
+    start(Promise.resolve(flight.scenario), flight.options, flight.tape, flight.tapeName);
   };
   byId('restart').addEventListener('click', again);
   byId('record').addEventListener('change', again);

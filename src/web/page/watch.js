@@ -21,12 +21,19 @@ function showSpeed(speed) {
   speedControl.value = String(speed);
 }
 
-// Plays TAPE (bytes) over FILES at SPEED taped ticks per tick, the choice
-// showing SHOWN (by default as fly() has it).
-function watchTape(files, tape, speed, shown = null) {
+// Plays TAPE (bytes), the file NAME, over FILES at SPEED taped ticks per
+// tick, the choice showing SHOWN (by default as fly() has it).
+function watchTape(files, tape, speed, shown = null, name = TAPE) {
   showSpeed(speed);
-  return fly(files, ['--replay', TAPE, '--speed', String(speed)], tape, shown);
+  return fly(files, ['--replay', name, '--speed', String(speed)], tape, shown, name);
 }
+
+// The name a tape the user chose keeps beside the scenario, which the
+// program's words give: the file's own, unless the root of the program's file
+// system has it already (the runtime's folders, the scenario's) or it reads
+// as one of the run's options.
+const chosenTapeName = (name) => ['tmp', 'home', 'dev', 'proc', SCENARIO_FOLDER].includes(name) || name.startsWith('-') ?
+  TAPE : name;
 
 // The speed of the tape being watched; 1 for anything else.
 const watchedSpeed = () => isWatching(shownRun) ? Number(shownRun.options[shownRun.options.indexOf('--speed') + 1]) : 1;
@@ -43,12 +50,13 @@ speedControl.addEventListener('change', () => {
   if (!isWatching(shownRun)) return;
   const speed = Number(speedControl.value);
   if (window.flightsim._pageChangeSpeed(speed)) shownRun.options[shownRun.options.indexOf('--speed') + 1] = String(speed);
-  else watchTape(shownRun.files, shownRun.tape, speed);
+  else watchTape(shownRun.files, shownRun.tape, speed, null, shownRun.tapePath.slice(1));
 });
 document.getElementById('watch').addEventListener('change', async (event) => {
   if (!event.target.files[0]) return;
   notice.textContent = '';
-  await watchTape(shownRun ? shownRun.files : {}, new Uint8Array(await event.target.files[0].arrayBuffer()),
-                  Number(speedControl.value));
+  const file = event.target.files[0];
+  await watchTape(shownRun ? shownRun.files : {}, new Uint8Array(await file.arrayBuffer()), Number(speedControl.value),
+                  null, chosenTapeName(file.name));
   event.target.value = '';
 });
