@@ -3,8 +3,9 @@
 // its start to its first buffer swap, written by the swap probe), then the
 // page opened on the island in a fresh browser context of headless Chromium
 // (no cache: a first visit), from navigation to the end of the program's
-// first drawn frame, with where the page's time went. Then the steps per
-// second of the page in flight, beside a bare page's 10 ms timer.
+// first drawn frame; then fewer loads of each with every call timed, which
+// tell where the page's time went. Then the steps per second of the page in
+// flight, beside a bare page's 10 ms timer, and the load average.
 // With several pages (an earlier build's beside this one), each is opened in
 // turn after the desktop's run.
 // Usage: node first_frame.mjs FLIGHTSIM PROBE_LIBRARY RUNS PAGE_DIR...
@@ -63,7 +64,10 @@ async function desktopFirstFrame() {
 
 // Installed before the page's own scripts: marks the moments the page's
 // resource timing does not show, in the page's clock (ms after navigation).
-function markMoments() {
+// TIME_CALLS: also the time of every call out of the WebAssembly and of
+// every WebGL call until the first frame (which costs the load time of its
+// own: some thousands of calls, each timed).
+function markMoments(timeCalls) {
   const moments = window.firstFrameMoments = {};
   const mark = (name) => { if (!(name in moments)) moments[name] = performance.now(); };
   // The program's calls out of the WebAssembly, until the first frame: the
@@ -72,7 +76,7 @@ function markMoments() {
   let depth = 0;
   const FIRST_CALLS = ['fd_read', 'glutInit', 'glutCreateWindow', 'glutMainLoop'];
   function wrapImports(imports) {
-    if (!imports || !imports.env) return;
+    if (!timeCalls || !imports || !imports.env) return;
     for (const [name, original] of Object.entries(imports.env)) {
       if (typeof original !== 'function') continue;
       imports.env[name] = function (...args) {
@@ -109,7 +113,7 @@ function markMoments() {
   // The time spent in each WebGL call until the first frame.
   const inGL = window.firstFrameWebGL = {};
   const prototype = WebGLRenderingContext.prototype;
-  for (const name of Object.getOwnPropertyNames(prototype)) {
+  for (const name of timeCalls ? Object.getOwnPropertyNames(prototype) : []) {
     const descriptor = Object.getOwnPropertyDescriptor(prototype, name);
     if (typeof descriptor.value !== 'function') continue;
     const original = descriptor.value;
@@ -169,8 +173,9 @@ function markMoments() {
 
 // The page opened in a fresh context: its first frame (ms after navigation)
 // and the moments on the way. RETURNING: opened a second time, once the
-// first has drawn and the page's service worker keeps its files.
-async function pageFirstFrame(browser, url, returning = false) {
+// first has drawn and the page's service worker keeps its files. TIME_CALLS:
+// with the time of each call (markMoments).
+async function pageFirstFrame(browser, url, returning, timeCalls) {
   const context = await browser.createBrowserContext();
   if (returning) {
     const first = await context.newPage();
@@ -180,7 +185,7 @@ async function pageFirstFrame(browser, url, returning = false) {
     await first.close();
   }
   const page = await context.newPage();
-  await page.evaluateOnNewDocument(markMoments);
+  await page.evaluateOnNewDocument(markMoments, timeCalls);
   await page.goto(url);
   await page.waitForFunction(() => window.firstFrameMoments && 'first frame presented' in window.firstFrameMoments,
                              { timeout: 20000, polling: 10 });
@@ -272,23 +277,31 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true });
 const milliseconds = (values) => median(values).toFixed(1) + ' ms  (' + values.map((value) => value.toFixed(0)).join(', ') + ')';
+const loadAverage = () => os.loadavg().map((value) => value.toFixed(1)).join(', ') + ' on ' + os.cpus().length + ' CPUs';
 try {
+  console.log('load average at the start: ' + loadAverage());
   // One of each first, not counted: the disk's and the browser's first touch.
   await desktopFirstFrame();
-  for (const url of urls) await pageFirstFrame(browser, url);
+  for (const url of urls) await pageFirstFrame(browser, url, false, false);
   // Each page on a first visit, and the last also on a second.
   const visits = [...urls.map((url, k) => [pageDirs[k], url, false]), [pageDirs[urls.length - 1] + ', second visit', urls[urls.length - 1], true]];
   const desktop = [], pages = visits.map(() => []);
   for (let run = 0; run < runs; ++run) {
     desktop.push(await desktopFirstFrame());
-    for (const [k, [, url, returning]] of visits.entries()) pages[k].push(await pageFirstFrame(browser, url, returning));
+    for (const [k, [, url, returning]] of visits.entries()) pages[k].push(await pageFirstFrame(browser, url, returning, false));
   }
+  // Where the time went: fewer loads, alternated likewise, with every call timed.
+  const timedRuns = Math.min(runs, 5);
+  const timed = visits.map(() => []);
+  for (let run = 0; run < timedRuns; ++run)
+    for (const [k, [, url, returning]] of visits.entries()) timed[k].push(await pageFirstFrame(browser, url, returning, true));
   console.log('first frame, median of ' + runs + ', alternated:');
   console.log('  desktop (start to first swap)        ' + milliseconds(desktop));
+  const moment = (loads, name) => loads.map((moments) => moments[name]);
   for (const [k, loads] of pages.entries()) {
-    const drawn = loads.map((moments) => moments['first frame drawn']);
-    const rendered = loads.map((moments) => moments['first frame rendered']);
-    const presented = loads.map((moments) => moments['first frame presented']);
+    const drawn = moment(loads, 'first frame drawn');
+    const rendered = moment(loads, 'first frame rendered');
+    const presented = moment(loads, 'first frame presented');
     console.log('page ' + visits[k][0] + ':');
     console.log('  drawn (navigation to frame drawn)    ' + milliseconds(drawn));
     console.log('  rendered (a pixel of it read back)   ' + milliseconds(rendered));
@@ -296,8 +309,18 @@ try {
     console.log('  ratio to the desktop: drawn ' + (median(drawn) / median(desktop)).toFixed(2) + ', rendered ' +
                 (median(rendered) / median(desktop)).toFixed(2) + ', presented ' +
                 (median(presented) / median(desktop)).toFixed(2));
-    console.log('  the median load, ms after navigation:');
-    const { webgl, imports, ...moments } = loads[drawn.indexOf(median(drawn))];
+    if (k > 0) {
+      // Paired by round, which a load that varies from round to round moves less than either.
+      const minusFirst = (name) => median(moment(loads, name).map((at, run) => at - pages[0][run][name])).toFixed(1);
+      console.log('  minus the first page in the same round, median: drawn ' + minusFirst('first frame drawn') +
+                  ', rendered ' + minusFirst('first frame rendered') + ', presented ' +
+                  minusFirst('first frame presented') + ' ms');
+    }
+    const timedDrawn = moment(timed[k], 'first frame drawn');
+    console.log('  with every call timed, median of ' + timedRuns + ': drawn ' + median(timedDrawn).toFixed(1) +
+                ', rendered ' + median(moment(timed[k], 'first frame rendered')).toFixed(1) + ' ms');
+    console.log('  the median of those loads, ms after navigation:');
+    const { webgl, imports, ...moments } = timed[k][timedDrawn.indexOf(median(timedDrawn))];
     for (const [name, at] of Object.entries(moments).sort((a, b) => a[1] - b[1]))
       console.log('  ' + at.toFixed(1).padStart(7) + '  ' + name);
     console.log('  time in WebGL calls until then: ' + webgl);
@@ -311,6 +334,7 @@ try {
   console.log('  page ' + list(0) + '; a bare page\'s 10 ms timer ' + list(1) + '; desktop ' + list(2));
   console.log('  page / desktop ' + (median(paces.map((p) => p[0] / p[2])) * 100).toFixed(1) + ' %, page / bare page ' +
               (median(paces.map((p) => p[0] / p[1])) * 100).toFixed(1) + ' % (medians)');
+  console.log('load average at the end: ' + loadAverage());
 } finally {
   await browser.close();
   for (const server of servers) server.close();

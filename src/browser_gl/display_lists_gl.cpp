@@ -1,6 +1,8 @@
 // Display lists, which the emulation lacks: a list records its materials and
-// its primitives, each primitive's triangles in a buffer of their own, and
-// replays them in order.
+// its primitives, the triangles of all its primitives in one buffer, and
+// replays them in order. The buffer is made when the list is first called:
+// the program records the whole terrain in a list at its start, and the
+// frames draw it only where they cannot leave pieces of it out.
 #include "browser_gl/display_lists_gl.h"
 
 #include <map>
@@ -11,36 +13,46 @@ namespace web {
 
 namespace {
 
-// One step of a display list: a material or a primitive drawn from a buffer.
+// One step of a display list: a material, or triangles drawn from a stretch
+// of the list's buffer.
 struct ListStep {
     bool isMaterial;
     GLenum face, name;
     float values[4];
-    GLuint buffer;
+    GLint firstVertex;
     GLsizei vertexCount;
 };
 
-std::map<GLuint, std::vector<ListStep>> lists;
+struct List {
+    std::vector<ListStep> steps;
+    std::vector<Vertex> vertices;  // until the buffer is made
+    GLuint buffer = 0;
+};
+
+std::map<GLuint, List> lists;
 GLuint compiling = 0;  // the list being recorded, 0 outside one
 
 void forgetList(GLuint list)
 {
-    for (const ListStep& step : lists[list])
-        if (!step.isMaterial)
-            glDeleteBuffers(1, &step.buffer);
-    lists[list].clear();
+    if (lists[list].buffer != 0)
+        glDeleteBuffers(1, &lists[list].buffer);
+    lists[list] = List{};
 }
 
 }  // namespace
 
+// Primitives one after the other, with no material between them, are one
+// step: nothing the list holds changes between them, and a draw of them all
+// draws the same triangles in the same order.
 bool keepInList(const std::vector<Vertex>& triangles)
 {
     if (!compiling)
         return false;
-    ListStep step{false, 0, 0, {}, 0, GLsizei(triangles.size())};
-    glGenBuffers(1, &step.buffer);
-    fillBuffer(step.buffer, triangles, GL_STATIC_DRAW);
-    lists[compiling].push_back(step);
+    List& list = lists[compiling];
+    if (list.steps.empty() || list.steps.back().isMaterial)
+        list.steps.push_back({false, 0, 0, {}, GLint(list.vertices.size()), 0});
+    list.steps.back().vertexCount += GLsizei(triangles.size());
+    list.vertices.insert(list.vertices.end(), triangles.begin(), triangles.end());
     return true;
 }
 
@@ -54,11 +66,17 @@ void EndList() { compiling = 0; }
 
 void CallList(GLuint list)
 {
-    for (const ListStep& step : lists[list]) {
+    List& called = lists[list];
+    if (called.buffer == 0 && !called.vertices.empty()) {
+        glGenBuffers(1, &called.buffer);
+        fillBuffer(called.buffer, called.vertices, GL_STATIC_DRAW);
+        called.vertices = {};
+    }
+    for (const ListStep& step : called.steps) {
         if (step.isMaterial)
             glMaterialfv(step.face, step.name, step.values);
         else
-            drawTriangles(step.buffer, step.vertexCount);
+            drawTriangles(called.buffer, step.firstVertex, step.vertexCount);
     }
 }
 
@@ -72,7 +90,7 @@ void Materialfv(GLenum face, GLenum name, const GLfloat* values)
     const int count = name == GL_SHININESS ? 1 : 4;
     for (int k = 0; k < count; ++k)
         step.values[k] = values[k];
-    lists[compiling].push_back(step);
+    lists[compiling].steps.push_back(step);
 }
 
 }  // namespace web

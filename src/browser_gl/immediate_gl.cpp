@@ -43,7 +43,7 @@ void End()
     if (scratchBuffer == 0)
         glGenBuffers(1, &scratchBuffer);
     fillBuffer(scratchBuffer, triangles, GL_STREAM_DRAW);
-    drawTriangles(scratchBuffer, GLsizei(triangles.size()));
+    drawTriangles(scratchBuffer, 0, GLsizei(triangles.size()));
 }
 
 void Vertex3fv(const GLfloat* v) { addVertex(v[0], v[1], v[2]); }

@@ -29,7 +29,7 @@ void fillBuffer(GLuint buffer, const std::vector<Vertex>& vertices, GLenum usage
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
 }
 
-void drawTriangles(GLuint buffer, GLsizei count)
+void drawTriangles(GLuint buffer, GLint first, GLsizei count)
 {
     const bool lit = isEnabled(GL_LIGHTING);
     const bool textured = isEnabled(GL_TEXTURE_2D);
@@ -47,7 +47,7 @@ void drawTriangles(GLuint buffer, GLsizei count)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, VERTEX_STRIDE, offset(offsetof(Vertex, texCoord)));
     }
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDrawArrays(GL_TRIANGLES, first, count);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

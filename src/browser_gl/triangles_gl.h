@@ -24,9 +24,9 @@ std::vector<Vertex> asTriangles(GLenum mode, const std::vector<Vertex>& vertices
 // Puts `vertices` in `buffer`.
 void fillBuffer(GLuint buffer, const std::vector<Vertex>& vertices, GLenum usage);
 
-// Draws the first `count` triangle vertices of `buffer` with the attributes
-// the present state reads: normals when lit, colours and texture coordinates
-// when not.
-void drawTriangles(GLuint buffer, GLsizei count);
+// Draws `count` triangle vertices of `buffer` from its vertex `first` with
+// the attributes the present state reads: normals when lit, colours and
+// texture coordinates when not.
+void drawTriangles(GLuint buffer, GLint first, GLsizei count);
 
 }  // namespace web

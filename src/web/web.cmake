@@ -35,6 +35,8 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 # WebGL extension it does not need (the program uses none; the emulation asks
 # for the one its shaders may need), which saves start-up a round trip to the
 # GPU for each of some forty.
+# compile_all.js: at the top of the program's script, the browser's hint to
+# compile every function of it as it streams in.
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
@@ -44,9 +46,9 @@ target_link_options(flightsim PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
-  "SHELL:--js-library ${WEB_DIR}/window_size.js")
+  "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
-  ${WEB_DIR}/window_size.js)
+  ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back. Its

@@ -238,6 +238,10 @@ async function findings(page, checksBefore) {
   return page.$$eval('#findings li', (items) => items.map((item) => item.textContent));
 }
 const checksDone = (page) => page.$eval('#findings', (list) => Number(list.dataset.checked || 0));
+// The run's scenario in the editor, which takes it once the run's first
+// frame is on screen, and checks it then.
+const editorHasRun = (page) => page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0',
+                                                     { timeout: 20000 });
 
 // The desktop's script, without the page: what a link carries, and what it
 // refuses.
@@ -411,6 +415,7 @@ try {
   await markupPage.goto(makeLink(base, folderWith('marcacao', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\n' + markup + '\n0\n',
                                                                 [markup]: '1 2\n3 4\n' })));
   await runAfter(markupPage, hostileRun);
+  await editorHasRun(markupPage);
   check((await text(markupPage, 'console')).includes('Arquivo de Entrada do Terreno: ' + markup + ' \n') &&
         await markupPage.$('b') === null && await text(markupPage, 'edit-terrain-name') === markup,
         'um nome com marcacao aparece como texto');
@@ -579,6 +584,7 @@ try {
   // Typed: the word in place of Yocmax, then a click on its finding.
   const typed = '-400 500\n-400 abc\n0 2\n0 2\nt.txt\n0\n';
   await upload(editor, '#files', { 'input.txt': goodBounds + '0\n', 't.txt': '1 2\n3 4\n' });
+  await editorHasRun(editor);
   await editor.$eval('#edit-input', (area) => { area.value = ''; });
   before = await checksDone(editor);
   await editor.type('#edit-input', typed);

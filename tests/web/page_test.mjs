@@ -344,15 +344,18 @@ try {
   await runAfter(island, run);
   check(true, 'Enter em "Recomecar" recomeca');
 
-  // The console follows what the program prints, unless scrolled up.
+  // The console follows what the program prints, unless scrolled up (from
+  // the page's next rendering on).
   await click(island, RIGHT);
-  const atBottom = () => island.$eval('#console', (panel) => panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
+  const atBottom = () => island.$eval('#console', (panel) => new Promise(requestAnimationFrame).then(() =>
+    panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4));
   for (let step = 0; step < 6; ++step) await singleStep(island);
   check(await island.$eval('#console', (panel) => panel.scrollHeight > panel.clientHeight) && await atBottom(),
         'o console segue o que o programa escreve');
   await island.$eval('#console', (panel) => { panel.scrollTop = 0; });
   await singleStep(island);
-  check(await island.$eval('#console', (panel) => panel.scrollTop) === 0, 'mas nao quando o usuario rolou para cima');
+  check(await island.$eval('#console', (panel) => new Promise(requestAnimationFrame).then(() => panel.scrollTop)) === 0,
+        'mas nao quando o usuario rolou para cima');
 
   // The page's own words: every finding of the checker, as --check prints
   // them; no advice a page user cannot follow; the tape named as the user's

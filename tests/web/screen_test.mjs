@@ -1,5 +1,5 @@
 // The page on any screen, in headless Chromium: the first run flies on the
-// WebGL context and shaders the page's head made early, exactly those the
+// WebGL context and program the page's head made early, exactly those the
 // program asks for, and the program is fetched and compiled once for all
 // runs. A page opened once flies the bundled examples with its server
 // stopped, can be installed as an app, and a new version served replaces
@@ -21,10 +21,23 @@ const [pageDir] = process.argv.slice(2);
 const islandEcho = fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8');
 
 // Installed before the page's scripts: every WebGL context asked for (the
-// canvas and the attributes) and every shader source, in order.
+// canvas and the attributes), every shader source, in order, every program
+// linked and every program drawn with.
 function recordGL() {
   window.contextsAsked = [];
   window.shaderSources = [];
+  window.programsLinked = [];
+  window.programsDrawnWith = new Set();
+  const linkProgram = WebGLRenderingContext.prototype.linkProgram;
+  WebGLRenderingContext.prototype.linkProgram = function (program) {
+    window.programsLinked.push(program);
+    return linkProgram.apply(this, arguments);
+  };
+  const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+  WebGLRenderingContext.prototype.drawArrays = function () {
+    window.programsDrawnWith.add(this.getParameter(this.CURRENT_PROGRAM));
+    return drawArrays.apply(this, arguments);
+  };
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
     if (/webgl/.test(type)) window.contextsAsked.push({ canvas: this, attributes: { ...attributes } });
@@ -57,6 +70,8 @@ async function earlyStart(browser, base) {
                   WebGLRenderingContext.prototype.getParameter.call(window.flightsim.ctx, window.flightsim.ctx.DEPTH_BITS)],
       warmedAsCompiled: window.shaderSources.length >= 4 && window.shaderSources[0] === window.shaderSources[2] &&
         window.shaderSources[1] === window.shaderSources[3],
+      linked: window.programsLinked.length,
+      drawnWithEarly: window.programsDrawnWith.size === 1 && window.programsDrawnWith.has(window.programsLinked[0]),
     };
   });
   check(first.early, 'a primeira execucao voa no contexto WebGL criado no inicio da pagina');
@@ -65,6 +80,30 @@ async function earlyStart(browser, base) {
         'o contexto da a profundidade que tem: ' + first.depthBits.join(' e '));
   check(first.warmedAsCompiled, 'os shaders compilados no inicio sao os do primeiro quadro do programa (' +
         first.sources + ' fontes)');
+  check(first.linked === 1 && first.drawnWithEarly,
+        'o primeiro quadro e desenhado com o programa ligado no inicio, sem liga-lo de novo (' + first.linked + ' ligados)');
+  // The early program, asked for with the same shaders but another location
+  // for an attribute, is linked anew with it (the other attributes keep the
+  // locations the page's head gave them).
+  const relinked = await page.evaluate(() => {
+    const gl = canvasWithContext().getContext('webgl');
+    const shaders = [[gl.VERTEX_SHADER, LIT_VERTEX_SHADER], [gl.FRAGMENT_SHADER, COLOUR_FRAGMENT_SHADER]].map(([type, source]) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      return shader;
+    });
+    const program = gl.createProgram();
+    for (const shader of shaders) gl.attachShader(program, shader);
+    gl.bindAttribLocation(program, 5, 'a_position');
+    gl.linkProgram(program);
+    const found = [gl.getProgramParameter(program, gl.LINK_STATUS), gl.getAttribLocation(program, 'a_position'),
+                   gl.getAttribLocation(program, 'a_normal')];
+    gl.getExtension('WEBGL_lose_context').loseContext();
+    return found;
+  });
+  check(JSON.stringify(relinked) === '[true,5,1]',
+        'o programa do inicio, pedido com outro lugar para um atributo, e ligado de novo com ele: ' + JSON.stringify(relinked));
 
   const run = await page.evaluate(() => window.flightsim.pageRun);
   await page.select('#example', 'valley');

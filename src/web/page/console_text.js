@@ -33,11 +33,19 @@ function sequenceLength(bytes, at) {
 }
 
 const utf8Decoder = new TextDecoder('utf-8');
+const wellFormedDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 
 // A line's bytes as a terminal shows them: UTF-8, with one U+FFFD for each
 // byte that is not part of a well-formed sequence, and everything after it
-// kept.
+// kept. A line all of well-formed sequences (nearly every line) is decoded
+// at once; a byte order mark in it comes out as nothing, as it does decoded
+// on its own below.
 function terminalText(bytes) {
+  try {
+    return wellFormedDecoder.decode(bytes).replace(/\uFEFF/g, '');
+  } catch {
+    // a byte that is not part of a well-formed sequence: taken one sequence at a time
+  }
   let text = '';
   for (let at = 0; at < bytes.length;) {
     const length = sequenceLength(bytes, at);

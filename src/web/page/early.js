@@ -31,10 +31,11 @@ function takeEarlyFile(url) {
 const PROGRAM_CONTEXT = { antialias: false, alpha: false, depth: true, stencil: false };
 
 // The shaders the browser's GL emulation makes for the first frame (lit
-// triangles, one light, no texture), byte for byte: compiled and drawn with
-// once here, they are in the GPU's caches when the program asks for them.
-// The page's tests check that they are still the emulation's; if they were
-// not, the first frame would only come later, as it would without them.
+// triangles, one light, no texture), byte for byte: the program of the
+// first frame is made of them here and drawn with once, well before the
+// program asks for it (lendProgram). The page's tests check that they are
+// still the emulation's; if they were not, the first frame would only come
+// later, as it would without them.
 const LIT_VERTEX_SHADER = [
   'attribute vec4 a_position;\n',
   'attribute vec4 a_color;\n',
@@ -73,35 +74,104 @@ const COLOUR_FRAGMENT_SHADER = [
   '}\n',
 ].join('');
 
-// One draw of nothing with them, every state put back as the emulation
-// expects to find it.
-function warmShaders(gl) {
+// The attribute locations the emulation binds in a program of its own
+// before it links it: [location, name].
+function emulationAttributes(gl) {
+  const attributes = [[0, 'a_position'], [2, 'a_color'], [1, 'a_normal']];
+  for (let unit = 0; 3 + unit < gl.getParameter(gl.MAX_VERTEX_ATTRIBS); ++unit)
+    attributes.push([3 + unit, 'a_texCoord' + unit]);
+  return attributes;
+}
+
+function linkedProgram(gl, vertexSource, fragmentSource) {
   const program = gl.createProgram();
-  const shaders = [[gl.VERTEX_SHADER, LIT_VERTEX_SHADER], [gl.FRAGMENT_SHADER, COLOUR_FRAGMENT_SHADER]].map(
-    ([type, source]) => {
-      const shader = gl.createShader(type);
-      gl.shaderSource(shader, source);
-      gl.compileShader(shader);
-      gl.attachShader(program, shader);
-      return shader;
-    });
+  for (const [type, source] of [[gl.VERTEX_SHADER, vertexSource], [gl.FRAGMENT_SHADER, fragmentSource]]) {
+    const shader = gl.createShader(type);
+    gl.shaderSource(shader, source);
+    gl.compileShader(shader);
+    gl.attachShader(program, shader);
+  }
+  for (const [location, name] of emulationAttributes(gl)) gl.bindAttribLocation(program, location, name);
   gl.linkProgram(program);
+  return program;
+}
+
+// A triangle over the picture drawn with PROGRAM as the first frame draws,
+// lit and depth-tested, from a buffer of positions and normals; then every
+// state put back as a new context has it (the program's uniforms as a link
+// leaves them), the picture cleared.
+function drawOnce(gl, program) {
+  const CORNERS = [-1, -1, 0.5, 0, 0, 1, 1, -1, 0.5, 0, 0, 1, 0, 1, 0.5, 0, 0, 1];
+  const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  const matrices = ['u_modelView', 'u_projection'].map((name) => gl.getUniformLocation(program, name));
   gl.useProgram(program);
+  for (const matrix of matrices) gl.uniformMatrix4fv(matrix, false, IDENTITY);
   gl.enable(gl.DEPTH_TEST);
   const buffer = gl.createBuffer();
   gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
-  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(9), gl.STATIC_DRAW);
-  gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 0, 0);
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(CORNERS), gl.STATIC_DRAW);
+  gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
+  gl.vertexAttribPointer(1, 3, gl.FLOAT, true, 24, 12);
   gl.enableVertexAttribArray(0);
+  gl.enableVertexAttribArray(1);
   gl.drawArrays(gl.TRIANGLES, 0, 3);
-  gl.flush();
+  gl.disableVertexAttribArray(1);
   gl.disableVertexAttribArray(0);
   gl.bindBuffer(gl.ARRAY_BUFFER, null);
   gl.deleteBuffer(buffer);
   gl.disable(gl.DEPTH_TEST);
+  for (const matrix of matrices) gl.uniformMatrix4fv(matrix, false, new Array(16).fill(0));
   gl.useProgram(null);
-  for (const shader of shaders) gl.deleteShader(shader);
-  gl.deleteProgram(program);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  gl.flush();
+}
+
+// The first frame's program, made and drawn with here, is lent to the
+// emulation when it makes its own: a program new to the GPU makes the first
+// frame drawn with it wait some 20 ms on a software renderer, even with
+// shaders the GPU has compiled before. The emulation gives the sources of a
+// program's two shaders, then creates the program, attaches the shaders,
+// binds its attributes and links it. A program created just after this
+// one's sources were given is this one; its link changes nothing when it
+// was given this one's shaders and attribute locations, and links it anew
+// with what it was given when not (an attribute given no location keeps
+// this one's). Lent once: later programs are the GPU's.
+function lendProgram(gl, program, vertexSource, fragmentSource) {
+  const own = ['shaderSource', 'createProgram', 'attachShader', 'bindAttribLocation', 'linkProgram'];
+  const lastSources = [];
+  const given = { shaders: [], attributes: [] };
+  // Attribute locations as a link sees them: the last location bound to each name.
+  const locations = (attributes) => JSON.stringify([...new Map(attributes.map(([location, name]) => [name, location]))].sort());
+  const same = () => JSON.stringify(given.shaders.map((shader) => gl.getShaderSource(shader))) ===
+    JSON.stringify([vertexSource, fragmentSource]) && locations(given.attributes) === locations(emulationAttributes(gl));
+  gl.shaderSource = function (shader, source) {
+    lastSources.splice(0, lastSources.length, ...lastSources.slice(-1), source);
+    return WebGLRenderingContext.prototype.shaderSource.call(this, shader, source);
+  };
+  gl.createProgram = function () {
+    if (lastSources[0] !== vertexSource || lastSources[1] !== fragmentSource)
+      return WebGLRenderingContext.prototype.createProgram.call(this);
+    delete gl.shaderSource;
+    delete gl.createProgram;
+    return program;
+  };
+  gl.attachShader = function (target, shader) {
+    if (target !== program) return WebGLRenderingContext.prototype.attachShader.call(this, target, shader);
+    given.shaders.push(shader);
+  };
+  gl.bindAttribLocation = function (target, location, name) {
+    if (target !== program) return WebGLRenderingContext.prototype.bindAttribLocation.call(this, target, location, name);
+    given.attributes.push([location, name]);
+  };
+  gl.linkProgram = function (target) {
+    if (target !== program) return WebGLRenderingContext.prototype.linkProgram.call(this, target);
+    for (const name of own) delete gl[name];
+    if (same()) return;
+    for (const shader of gl.getAttachedShaders(program)) gl.detachShader(program, shader);
+    for (const shader of given.shaders) gl.attachShader(program, shader);
+    for (const [location, name] of given.attributes) gl.bindAttribLocation(program, location, name);
+    gl.linkProgram(program);
+  };
 }
 
 function canvasWithContext() {
@@ -111,7 +181,9 @@ function canvasWithContext() {
   const gl = canvas.getContext('webgl', PROGRAM_CONTEXT);
   if (!gl) return null;
   keepDepthBits(gl);
-  warmShaders(gl);
+  const program = linkedProgram(gl, LIT_VERTEX_SHADER, COLOUR_FRAGMENT_SHADER);
+  drawOnce(gl, program);
+  lendProgram(gl, program, LIT_VERTEX_SHADER, COLOUR_FRAGMENT_SHADER);
   return canvas;
 }
 

@@ -134,17 +134,23 @@ function afterFirstFrame(action) {
   setTimeout(once, 500);
 }
 
-// A new scenario on screen comes into the editor; the same one (a tape
-// played or checked over it, the edited files flown) leaves it as it is.
+// A new scenario on screen comes into the editor once the run's first frame
+// is on screen (the page laid out with its text would hold the frame back);
+// until then the editor keeps what it had. The same scenario (a tape played
+// or checked over it, the edited files flown) leaves the editor as it is.
 let editedRunFiles = null;
 document.addEventListener('flightsim-run', (event) => {
   if (event.detail.files === editedRunFiles) return;
-  editedRunFiles = event.detail.files;
-  editedFiles = { ...event.detail.files };
-  inputEditor.value = textOf(editedFiles['input.txt']);
-  showTerrain();
+  const files = editedRunFiles = event.detail.files;
   findingsList.dataset.pending = '1';
-  afterFirstFrame(checkEdited);
+  afterFirstFrame(() => {
+    if (files === editedRunFiles) {
+      editedFiles = { ...files };
+      inputEditor.value = textOf(editedFiles['input.txt']);
+      showTerrain();
+    }
+    checkEdited();
+  });
 });
 
 document.getElementById('fly-edited').addEventListener('click', () => {

@@ -29,15 +29,17 @@ const verdict = byId('verdict');
 const choice = byId('example');
 
 // Appends LINE to PANEL as text, never as markup, following the panel down
-// unless the user has scrolled it up. The lines of one callback go in
-// together: whether the panel follows is read before the first of them and
-// the panel scrolled once after the last, as each read of its layout lays
-// the page out again (the echo of a start is some forty lines).
-const panelsFollowing = new Map();  // panel: whether it follows, until the callback ends
+// unless the user has scrolled it up. The lines given until the page's next
+// rendering go in together: whether the panel follows is read before the
+// first of them and the panel scrolled at the rendering, as each read of its
+// layout lays the page out again (the echo of a start is some forty lines,
+// and a scroll before the rendering would lay the page out before a start's
+// first frame is drawn).
+const panelsFollowing = new Map();  // panel: whether it follows, until the next rendering
 function append(panel, line) {
   if (!panelsFollowing.has(panel)) {
     panelsFollowing.set(panel, !panel.firstChild || panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
-    queueMicrotask(() => {
+    requestAnimationFrame(() => {
       if (panelsFollowing.get(panel)) panel.scrollTop = panel.scrollHeight;
       panelsFollowing.delete(panel);
     });

@@ -27,12 +27,14 @@ function fitProgramWindow() {
 
 const sizes = new ResizeObserver(fitProgramWindow);
 
-// Each run has a canvas of its own.
+// Each run has a canvas of its own. The observer tells its size at the
+// page's next rendering, before the browser paints: asked for at once, the
+// size would lay the page out before the run's first frame is drawn (the
+// console and the editor have just been filled), holding it back.
 document.addEventListener('flightsim-run', () => {
   if (watchedCanvas) sizes.unobserve(watchedCanvas);
   watchedCanvas = window.flightsim.canvas;
   sizes.observe(watchedCanvas);
-  fitProgramWindow();
 });
 
 // The picture on the whole screen, the keys still the program's; Escape, as
