@@ -10,6 +10,7 @@
 #include "main/program.h"
 #include "main/start_up.h"
 #include "messages/messages.h"
+#include "messages/standard_output.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
@@ -20,7 +21,9 @@ int main(int argc, char** argv)
     static Flight flight;
     static Run run;
     catchEndSignals();
-    int status = startRun(parseStartArguments(argc, argv), run, flight);
+    const StartRequest request = parseStartArguments(argc, argv);
+    checkStandardOutputAtExit(statusForLostOutput(request));
+    int status = startRun(request, run, flight);
     if (status >= 0)
         return status;
     // Mesa's software renderer starts a rasterizer thread per CPU unless told
@@ -52,8 +55,9 @@ int main(int argc, char** argv)
     std::atexit([] {
         const int ended = endFlight(flight, run, 0);
         if (ended != 0) {
+            const int status = statusAfterStandardOutput(ended, STATUS_NOT_WRITTEN);
             std::fflush(nullptr);
-            std::_Exit(ended);
+            std::_Exit(status);
         }
     });
     initView(WINDOW_WIDTH, WINDOW_HEIGHT);

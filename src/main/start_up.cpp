@@ -216,6 +216,12 @@ RunPlan planRun(const StartRequest& request)
     return plan;
 }
 
+int statusForLostOutput(const StartRequest& request)
+{
+    const bool verdictIsOne = request.action == StartAction::Check || (request.action == StartAction::Replay && request.verify);
+    return verdictIsOne ? 2 : STATUS_NOT_WRITTEN;
+}
+
 int startRun(const StartRequest& request, Run& run, Flight& flight)
 {
     run.plan = planRun(request);

@@ -41,6 +41,11 @@ constexpr int STATUS_DIFFERS = 1;
 constexpr int STATUS_NOT_WRITTEN = 1;
 constexpr int STATUS_TAPE_CUT = 3;
 
+// The status of a run whose standard output could not be written whole: 1,
+// as for a tape, except where 1 is already the run's verdict (--check
+// finding an error, --verify a difference), where it is 2.
+int statusForLostOutput(const StartRequest& request);
+
 // The start-up of every run, in one line: the tapes and the frames' folder
 // checked (named relative to where the program was started), the scenario
 // folder entered, the scenario read and echoed (the recorded one for a

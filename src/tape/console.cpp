@@ -1,5 +1,8 @@
 #include "tape/console.h"
 
+#include <cerrno>
+
+#include "messages/standard_output.h"
 #include "tape/tape.h"
 
 namespace {
@@ -9,8 +12,10 @@ ssize_t passOn(void* cookie, const char* bytes, size_t size)
     Console& console = *static_cast<Console*>(cookie);
     console.digest = fnv1a(bytes, size, console.digest);
     if (console.target) {
-        std::fwrite(bytes, 1, size, console.target);
-        std::fflush(console.target);
+        errno = 0;
+        const bool written = std::fwrite(bytes, 1, size, console.target) == size;
+        if ((std::fflush(console.target) != 0 || !written) && console.target == stdout)
+            noteStandardOutputFailure(errno);
     }
     return static_cast<ssize_t>(size);
 }

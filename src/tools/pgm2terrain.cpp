@@ -17,6 +17,7 @@
 #include "files/whole_file.h"
 #include "messages/files.h"
 #include "messages/messages.h"
+#include "messages/standard_output.h"
 #include "tools/heightmap.h"
 #include "tools/text_tokens.h"
 
@@ -372,6 +373,7 @@ int convert(Request& request)
 
 int main(int argc, char** argv)
 {
+    checkStandardOutputAtExit(1);
     Request request;
     const std::string problem = parseArguments(argc, argv, request);
     if (request.action == Action::Help) {

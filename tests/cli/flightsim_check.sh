@@ -94,6 +94,21 @@ a pasta do cenario "--check" nao existe|-- --check
 mais de uma pasta de cenario: "$work/typo" e "$work/notes"|--check -- $work/typo $work/notes
 EOF
 
+# Standard output on a full disk: one erro line and a failing status, 2
+# where 1 is the run's verdict (the same runs to a file end 0 above).
+to_full() { "$program" "$@" >/dev/full 2>"$work/err"; }
+full='erro: saida padrao: nao foi possivel gravar: disco cheio'
+while IFS='|' read -r what status line arguments; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  to_full $arguments
+  expect "saida cheia: $what" "$status" $? all 'same "$work/err" "$line"'
+done <<EOF
+--check|2|$full|--check $examples/island
+--verify|2|$full|--replay $tape --verify $examples/island
+--replay --no-window|1|$full|--replay $tape --no-window $examples/island
+--version|1|$full|--version
+EOF
+
 run --help
 expect "--help" 0 $? all 'contains "$work/out" "flightsim --check \[PASTA\]"' 'contains "$work/out" "^  --check "'
 

@@ -190,6 +190,19 @@ for signal in INT:130 TERM:143 HUP:129; do
   expect "sinal ${signal%%:*}" "${signal#*:}" "$status" all 'same "$work/out" reproduz' 'tail -1 "$work/sinal.fita" | grep -q "^fim "'
 done
 
+# Standard output on a full disk under a recorded flight: the flight and its
+# tape go on, q ends it with one erro line and status 1, and the tape is whole.
+rm -f "$work/saida.fita"
+(cd "$work" && exec timeout 20 "$program" --record saida.fita sc >/dev/full 2>"$work/err") &
+pid=$!
+started saida.fita && xdotool key --window "$(window_of)" q
+wait "$pid"
+status=$?
+cp "$work/err" "$work/flight-err"
+run --replay saida.fita --verify sc
+expect "saida padrao cheia sob um voo" 1 "$status" all \
+  'same "$work/flight-err" "erro: saida padrao: nao foi possivel gravar: disco cheio"' 'same "$work/out" reproduz'
+
 # A disk that fills: a small tmpfs where one can be mounted, else a file
 # size limit (the write fails as on a full disk, "arquivo grande demais").
 mkdir "$work/disco"

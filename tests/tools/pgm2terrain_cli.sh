@@ -38,6 +38,8 @@ expect "grade ESRI em metros" 0 $? cmp -s "$fixtures/grid_expected.txt" "$work/g
 
 run --version
 expect "--version" 0 $? all 'grep -qx "pgm2terrain [0-9]*\.[0-9]*\.[0-9]*" "$work/out"' 'empty "$work/err"'
+"$converter" --version >/dev/full 2>"$work/err"
+expect "--version num disco cheio" 1 $? all 'printf "erro: saida padrao: nao foi possivel gravar: disco cheio\\n" | cmp -s - "$work/err"'
 
 # Wrong use: one line naming the argument, not the usage.
 for case in \
