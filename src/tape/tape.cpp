@@ -11,8 +11,6 @@
 #include "messages/files.h"
 #include "messages/messages.h"
 
-#include "messages/files.h"
-
 namespace {
 
 constexpr int MAX_COORDINATE = 32767;     // the window system's positions are 16-bit
