@@ -343,6 +343,8 @@ try {
                                        ['minha foto.png', Buffer.from('nada disso\n'), null]]) {
     const page = await startWatching(browser, base);
     await runAfter(page, 0);
+    // At speed 8 the whole tape plays in an eighth of its ticks.
+    await page.select('#speed', '8');
     await upload(page, '#watch', { [name]: bytes });
     let shown;
     if (ending) {
