@@ -6,6 +6,7 @@
 
 #include "e2e/program_session.h"
 #include "e2e/x_window.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ const char* const expectedEcho =
     "Orientacao:\t(90.000000, 0.000000, 0.000000)\n\t"
     "Direcao:\t(0.000000, 1.000000, 0.000000)\n\t"
     "Velocidade:\tv = 0.250000 r = 0.000000 y = 0.000000 p = 0.000000  \n";
-
-// A folder of the test's own, removed at the end.
-struct ScratchFolder {
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/flightsim-ready-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~ScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
 
 int exitStatus(const std::string& command)
 {
@@ -60,8 +50,8 @@ int terrainPixels(const RgbImage& frame)
 
 TEST(ReadyFolder, PngHeightmapConvertedWithScenarioFliesAtOnce)
 {
-    ScratchFolder scratch;
-    const std::string folder = scratch.path + "/voo";
+    TemporaryFolder scratch;
+    const std::string folder = scratch.path("voo");
     ASSERT_EQ(0, exitStatus(std::string(PGM2TERRAIN_PATH) + " " + TOOL_FIXTURE_DIR + "/hill.png --scenario " +
                             folder));
     // The checker finds nothing to say about the folder.

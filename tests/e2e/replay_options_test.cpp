@@ -21,20 +21,6 @@
 
 namespace {
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/flightsim-options-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~ScratchFolder() { [[maybe_unused]] int ignored = std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 // The ticks and the frames a tape holds, counted from its runs.
 struct TapeCounts {
     long long ticks = 0, frames = 0;
@@ -101,7 +87,7 @@ TEST(ReplayOptions, SpeedSetsHowManyFramesAReplayDraws)
     };
     for (const Row& row : {Row{"1", 1}, Row{"2", 2}, Row{"8", 8}}) {
         SCOPED_TRACE(row.speed);
-        ScratchFolder scratch;
+        TemporaryFolder scratch;
         ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--speed", row.speed, "--frames",
                                                              scratch.path("quadros")}));
         ASSERT_TRUE(replay.waitForWindow());
@@ -122,7 +108,7 @@ TEST(ReplayOptions, SpeedSetsHowManyFramesAReplayDraws)
 // end line, and the new tape verifies.
 TEST(ReplayOptions, ForceReplacesALongerTapeWhole)
 {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const std::string tape = scratch.path("voo.fita");
     {
         std::ofstream old(tape);
@@ -153,7 +139,7 @@ TEST(ReplayOptions, ForceReplacesALongerTapeWhole)
 // frames take their names.
 TEST(ReplayOptions, FramesWithForceWriteIntoAFullFolder)
 {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const std::string frames = scratch.path("quadros");
     mkdir(frames.c_str(), 0755);
     std::ofstream(frames + "/000001.png") << "velho";
@@ -182,7 +168,7 @@ TEST(ReplayOptions, UpperCaseQAndTActAsInLowerCaseWhileATapePlays)
         replay.key("Q");
         EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
     }
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--record", scratch.path("nova.fita")}));
     ASSERT_TRUE(replay.waitForWindow());
     replay.takeOver("T");
@@ -204,7 +190,7 @@ bool isClearColour(const RgbImage& picture, int x, int y)
 TEST(ReplayOptions, ATakenOverFlightGoesOnInTheWindowAsItIsNow)
 {
     const std::string tape = std::string(TAPE_DIR) + "/island/voo.fita";
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const std::string flown = scratch.path("nova.fita");
     ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--record", flown}));
     ASSERT_TRUE(replay.waitForWindow());

@@ -28,26 +28,6 @@ const char* const terrain = "12 20 9\n30 41 18\n5 16 7\n";
 
 std::map<std::string, std::string> scenario() { return {{"input.txt", twoNaves}, {"terra.txt", terrain}}; }
 
-// A folder for the tapes, apart from the sessions' own folders, which go
-// with their sessions.
-class TapeFolder {
-public:
-    TapeFolder()
-    {
-        char pattern[] = "/tmp/flightsim-tapes-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    ~TapeFolder() { [[maybe_unused]] int ignored = std::system(("rm -rf '" + folder_ + "'").c_str()); }
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-
-private:
-    std::string folder_;
-};
-
 struct Outcome {
     int status;
     std::string out, err;
@@ -137,7 +117,7 @@ void flyTheSession(ProgramSession& program, const std::function<void(int)>& take
 
 TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     const std::string tape = tapes.path("voo.fita");
     std::string recorded;
     {
@@ -184,7 +164,7 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
 
 TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     const std::string tape = tapes.path("cortada.fita");
     std::string recorded;
     {
@@ -217,7 +197,7 @@ TEST(Tape, KilledRecordingReplaysUpToWhereItStopped)
 
 TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     const std::string tape = tapes.path("fechada.fita");
     {
         ProgramSession program(scenario(), StartArguments({"--record", tape}));
@@ -304,7 +284,7 @@ bool waitForText(ProgramSession& program, const std::string& wanted, double seco
 // move to a place of its own, so that the tape tells which frame it showed.
 TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     const std::string tape = tapes.path("voo.fita");
     std::string recorded;
     std::vector<std::pair<std::string, RgbImage>> seen;  // the pointer line after it, the picture
@@ -358,7 +338,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
 }
 
 // A flight that pauses for a while after a single step.
-std::string recordPausedFlight(const TapeFolder& tapes, RgbImage& paused, std::string& printed)
+std::string recordPausedFlight(const TemporaryFolder& tapes, RgbImage& paused, std::string& printed)
 {
     const std::string tape = tapes.path("pausa.fita");
     ProgramSession program(scenario(), StartArguments({"--record", tape}));
@@ -381,7 +361,7 @@ std::string recordPausedFlight(const TapeFolder& tapes, RgbImage& paused, std::s
 
 TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     RgbImage paused;
     std::string printed;
     // The pause made a minute long, as the recorder writes paused ticks, so
@@ -438,7 +418,7 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
 // What a replay in the window refuses before it opens one.
 TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     tapes.write("voo.fita", header() + "tique-quadro 3\n");
     mkdir(tapes.path("cheia").c_str(), 0755);
     tapes.write("cheia/foto.png", "x");
@@ -479,7 +459,7 @@ TEST(Tape, AReplayNeverWritesOverItsTapeNorIntoAFullFolder)
 // and t are ignored).
 TEST(Tape, WatchingATapeRecordsTheSameTape)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     RgbImage paused;
     std::string printed;
     const std::string tape = recordPausedFlight(tapes, paused, printed);
@@ -558,7 +538,7 @@ TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
         {0, "aviso: a fita \"TAPE" + ended + "5\n", header(), {"--force"}, other("terra.txt", "9 9 9\n9 9 9\n9 9 9\n")},
     };
     for (const Row& row : rows) {
-        TapeFolder tapes;
+        TemporaryFolder tapes;
         const std::string tape = tapes.path("t.fita");
         if (!row.tape.empty())
             tapes.write("t.fita", row.tape);
@@ -579,7 +559,7 @@ TEST(Tape, BadTapesAreRefusedBeforeTheEcho)
 
 TEST(Tape, ATapeThatCannotBeCreatedStopsBeforeTheEcho)
 {
-    TapeFolder tapes;
+    TemporaryFolder tapes;
     tapes.write("existe.fita", "x");
     struct Row {
         std::string expectedError;

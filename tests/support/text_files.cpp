@@ -38,7 +38,7 @@ bool TemporaryFolder::write(const std::string& name, const std::string& text) co
     FILE* out = std::fopen(path(name).c_str(), "w");
     if (!out)
         return false;
-    const bool written = std::fputs(text.c_str(), out) >= 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
 }
 
