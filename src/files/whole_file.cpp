@@ -12,6 +12,7 @@
 
 #include "messages/files.h"
 #include "messages/messages.h"
+#include "paths/paths.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ void removePendingAndEnd(int signal)
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
 // What a link names, followed to its end; the path itself when it is no
 // link or names nothing yet.
@@ -82,7 +75,7 @@ std::string beginWholeFile(WholeFile& file, const std::string& target)
     file.replaces = stat(file.target.c_str(), &old) == 0;
     if (file.replaces && !S_ISREG(old.st_mode))
         return escapedText(target) + ": " + notRegularFile(file.target.c_str());
-    std::string pattern = folderOf(file.target) + "." + baseNameOf(file.target) + ".XXXXXX";
+    std::string pattern = hiddenBeside(file.target, ".XXXXXX");
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         return escapedText(target) + ": nao foi possivel criar o arquivo: " + whyNotCreated(file.target, errno);

@@ -12,6 +12,7 @@
 #include "main/scenario_check.h"
 #include "messages/files.h"
 #include "messages/messages.h"
+#include "paths/paths.h"
 #include "scenario/input_file.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
@@ -36,12 +37,10 @@ bool sameFile(const std::string& a, const std::string& b)
 // exist; "" when its folder does not.
 std::string fullPath(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     char real[PATH_MAX];
-    if (!realpath(folder.c_str(), real))
+    if (!realpath(parentFolder(path).c_str(), real))
         return "";
-    return std::string(real) + (std::string(real) == "/" ? "" : "/") + path.substr(slash + 1);
+    return std::string(real) + (std::string(real) == "/" ? "" : "/") + path.substr(path.rfind('/') + 1);
 }
 
 std::string workingFolder()

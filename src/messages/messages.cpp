@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "paths/paths.h"
+
 namespace {
 
 void printLine(const char* prefix, const char* format, va_list args)
@@ -25,18 +27,6 @@ bool isFolder(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The folder that holds `path`, as the path names it: "." for a bare name.
-std::string parentOf(const std::string& path)
-{
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const size_t slash = trimmed.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : trimmed.substr(0, slash);
 }
 
 // The first folder on the way to `path` that is missing or not a folder, or
@@ -112,7 +102,7 @@ std::string whyNotCreated(const std::string& path, int error)
         return "a pasta \"" + escapedText(broken) + (exists(broken) ? "\" nao e uma pasta" : "\" nao existe");
     // Every folder on the way is there, yet the file cannot be made in the
     // last one (/proc, a link to nowhere).
-    return "a pasta \"" + escapedText(parentOf(path)) + "\" nao aceita arquivos novos";
+    return "a pasta \"" + escapedText(parentFolder(path)) + "\" nao aceita arquivos novos";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "messages/messages.h"
+#include "paths/paths.h"
 #include "tape/film.h"
 
 namespace {
@@ -21,13 +22,6 @@ bool isEmptyFolder(const std::string& folder)
     return empty;
 }
 
-std::string parentOf(const std::string& folder)
-{
-    const size_t end = folder.find_last_not_of('/');
-    const size_t slash = end == std::string::npos ? std::string::npos : folder.rfind('/', end);
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-}
-
 }  // namespace
 
 bool checkFilm(Film& film, const std::string& folder, bool replace, std::string& reason)
@@ -38,16 +32,15 @@ bool checkFilm(Film& film, const std::string& folder, bool replace, std::string&
             reason = "existe e nao e uma pasta";
         else if (!replace && !isEmptyFolder(folder))
             reason = "a pasta nao esta vazia (use --force para gravar nela assim mesmo)";
-    } else if (stat(parentOf(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    } else if (stat(parentFolder(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         reason = whyNotCreated(folder, ENOENT);
-    } else if (access(parentOf(folder).c_str(), W_OK | X_OK) != 0) {
+    } else if (access(parentFolder(folder).c_str(), W_OK | X_OK) != 0) {
         reason = whyNotCreated(folder, errno);
     }
     if (!reason.empty())
         return false;
     film.toMake = stat(folder.c_str(), &info) != 0;
-    char here[4096];
-    film.folder = folder[0] == '/' || !getcwd(here, sizeof here) ? folder : std::string(here) + "/" + folder;
+    film.folder = absolutePath(folder);
     return true;
 }
 

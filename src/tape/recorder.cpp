@@ -9,24 +9,13 @@
 
 #include "messages/files.h"
 #include "messages/messages.h"
+#include "paths/paths.h"
 
 namespace {
 
 // Lines kept before they are written, at most: beyond it they are written
 // at once, whole, whatever the flush's pace.
 constexpr size_t MAX_PENDING = 65536;
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The first failure is said once; the file is cut back to its last whole
 // line and nothing more is written.
@@ -116,7 +105,7 @@ void checkConsole(TapeRecorder& recorder, const SimState& s)
 // umask applied by open, as to any new file).
 FILE* createTemporary(const std::string& path, std::string& temporary, int& error)
 {
-    const std::string stem = folderOf(path) + "/." + nameOf(path) + "." + std::to_string(getpid()) + ".";
+    const std::string stem = hiddenBeside(path, "." + std::to_string(getpid()) + ".");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + std::to_string(attempt);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -152,8 +141,7 @@ bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, 
         reason = "ja existe (use --force para substituir)";
         return false;
     }
-    char here[4096];
-    recorder.target = path[0] == '/' || !getcwd(here, sizeof here) ? path : std::string(here) + "/" + path;
+    recorder.target = absolutePath(path);
     int error = 0;
     recorder.file = createTemporary(recorder.target, recorder.temporary, error);
     if (!recorder.file) {
