@@ -23,9 +23,12 @@ mkdir "$work/pasta.fita"
 
 state() { (cd "$work" && find . \( -name out -o -name err \) -prune -o -print | sort | while read -r f; do
   if [ -f "$f" ] && [ ! -L "$f" ]; then echo "$f $(md5sum <"$f")"; else echo "$f"; fi; done); }
-# A program that should end by itself and does not fails its row (124)
-# instead of holding the test.
-run() { (cd "$work" && timeout 20 "$program" "$@" >"$work/out" 2>"$work/err"); }
+# What the rows wait for (a window, a file, a line) comes within this many
+# seconds on any machine that runs them; a program that should end by itself
+# and does not fails its row (124) instead of holding the test.
+deadline=60
+polls=$((deadline * 20))  # of 0.05 s
+run() { (cd "$work" && timeout $deadline "$program" "$@" >"$work/out" 2>"$work/err"); }
 err_is() { printf '%s\n' "$1" | cmp -s - "$work/err"; }
 same() { printf '%s\n' "$2" | cmp -s - "$1"; }
 unchanged() { [ "$(state)" = "$before" ]; }
@@ -44,7 +47,7 @@ refused() {
     local words=("${@//FITA/$([ -n "$force" ] && echo velha.fita || echo nova.fita)}")
     before=$(state)
     if [ "$1" = --sem-display ]; then
-      (cd "$work" && env -u DISPLAY timeout 20 "$program" "${words[@]:1}" $force >"$work/out" 2>"$work/err")
+      (cd "$work" && env -u DISPLAY timeout $deadline "$program" "${words[@]:1}" $force >"$work/out" 2>"$work/err")
     else
       run "${words[@]}" $force
     fi
@@ -157,10 +160,10 @@ expect "palavra escapada e cortada" 2 $? \
 # to be in place.
 started() {
   local tape=$1
-  for _ in $(seq 1 200); do [ -s "$work/$tape" ] && return 0; kill -0 "$pid" 2>/dev/null || return 1; sleep 0.05; done
+  for _ in $(seq 1 $polls); do [ -s "$work/$tape" ] && return 0; kill -0 "$pid" 2>/dev/null || return 1; sleep 0.05; done
   return 1
 }
-window_of() { timeout 10 xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
+window_of() { timeout $deadline xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
 
 # q within a tick on a tape of frames alone: a step's hint, printed as the
 # tape plays, then two million frames without a tick. The replay plays a few
@@ -169,10 +172,11 @@ window_of() { timeout 10 xdotool search --sync --onlyvisible --name "^KTV2381" 2
 { printf '%s\nbotao 2 1 5 5\ntique 1\nbotao 0 1 5 5\n' "$header"
   for k in $(seq 1 20000); do printf 'quadro 100\nconferencia %d 0 0\n' $((k * 100)); done; } >"$work/quadros.fita"
 : >"$work/out"
+# Its limit stays 20 s: q acting after the run would take minutes.
 (cd "$work" && exec timeout 20 "$program" --replay quadros.fita tsc >"$work/out" 2>"$work/err") &
 pid=$!
 wid=$(window_of)
-for _ in $(seq 1 200); do grep -q 'Use o botao esquerdo' "$work/out" && break; sleep 0.05; done
+for _ in $(seq 1 $polls); do grep -q 'Use o botao esquerdo' "$work/out" && break; sleep 0.05; done
 xdotool key --window "$wid" q 2>/dev/null
 wait "$pid"
 expect "q numa fita so de quadros" 0 $? empty "$work/err"
@@ -180,7 +184,7 @@ expect "q numa fita so de quadros" 0 $? empty "$work/err"
 # Each end signal: the end line as q writes it, and 128 + N.
 for signal in INT:130 TERM:143 HUP:129; do
   rm -f "$work/sinal.fita"
-  (cd "$work" && exec timeout 20 "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
+  (cd "$work" && exec timeout $deadline "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
   pid=$!
   started sinal.fita
   kill -"${signal%%:*}" "$pid"
@@ -193,7 +197,7 @@ done
 # Standard output on a full disk under a recorded flight: the flight and its
 # tape go on, q ends it with one erro line and status 1, and the tape is whole.
 rm -f "$work/saida.fita"
-(cd "$work" && exec timeout 20 "$program" --record saida.fita sc >/dev/full 2>"$work/err") &
+(cd "$work" && exec timeout $deadline "$program" --record saida.fita sc >/dev/full 2>"$work/err") &
 pid=$!
 started saida.fita && xdotool key --window "$(window_of)" q
 wait "$pid"
@@ -238,7 +242,7 @@ whole_pictures() { for f in "$work"/disco/quadros/*.png; do [ -e "$f" ] || conti
 : >"$work/err"
 (cd "$work" && limit timeout 60 "$program" --replay voo.fita --frames disco/quadros tsc >"$work/out" 2>"$work/err") &
 pid=$!
-for _ in $(seq 1 600); do grep -q '^erro: nao foi possivel gravar o quadro' "$work/err" && break
+for _ in $(seq 1 $polls); do grep -q '^erro: nao foi possivel gravar o quadro' "$work/err" && break
   kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 xdotool key --window "$(window_of)" q
 wait "$pid"

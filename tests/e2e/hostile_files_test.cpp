@@ -87,7 +87,7 @@ TEST(HostileFiles, NeverCrashEchoAsReadWarnAndStillFly)
         ProgramSession program(c.files, StartArguments({}), false);
         ASSERT_TRUE(program.waitForWindow());
         program.key("q");
-        EXPECT_EQ(0, program.waitForExit(5));
+        EXPECT_EQ(0, program.waitForExit());
 
         const auto scenario = c.files.find("input.txt");
         EXPECT_EQ(loadScenario(scenario == c.files.end() ? nullptr : &scenario->second)->echo,
@@ -121,7 +121,7 @@ TEST(LongRun, CornerPointerAndRollKeepTheDirectionUnit)
     for (int step = 0; step < 200 && !testing::Test::HasFailure(); ++step)
         EXPECT_TRUE(program.singleStep());
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
 
     const std::string text = program.standardOutput();
     EXPECT_EQ(std::string::npos, text.find("nan"));

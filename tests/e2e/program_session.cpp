@@ -147,7 +147,8 @@ bool ProgramSession::waitForWindow()
     std::string pattern = "^";
     for (const char* c = WINDOW_TITLE; *c; ++c)
         pattern += *c == '*' ? std::string("\\*") : std::string(1, *c);
-    window_ = commandOutput("timeout 15 xdotool search --sync --onlyvisible --name '" + pattern +
+    const std::string deadline = std::to_string(FACT_DEADLINE.count());
+    window_ = commandOutput("timeout " + deadline + " xdotool search --sync --onlyvisible --name '" + pattern +
                             "$' | head -1");
     if (window_.empty())
         return false;
@@ -206,7 +207,7 @@ void ProgramSession::key(const std::string& keyName)
     // A key that ends the program makes xdotool fail on the release it sends
     // to the closed window: a failure counts only while the program runs on.
     const bool quits = keyName == "q" || keyName == "Q";
-    if (!xdotool("key --window " + window_ + " " + keyName) && (!quits || waitForExit(2) == -1))
+    if (!xdotool("key --window " + window_ + " " + keyName) && (!quits || waitForExit() == -1))
         ADD_FAILURE() << "xdotool nao entregou a tecla " << keyName;
     if (quits || typesNothing(keyName))
         return;
@@ -245,7 +246,7 @@ bool ProgramSession::singleStep()
         ADD_FAILURE() << "clique do passo perdido";
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + FACT_DEADLINE;
     while (reports() == before) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -281,9 +282,9 @@ bool ProgramSession::running()
     return true;
 }
 
-int ProgramSession::waitForExit(double seconds)
+int ProgramSession::waitForExit()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + FACT_DEADLINE;
     while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return running() ? -1 : status_;

@@ -62,8 +62,9 @@ public:
     void takeOver(const std::string& keyName = "t");
 
     bool running();
-    // The exit status, or -1 if the program does not end within the time.
-    int waitForExit(double seconds);
+    // The exit status, or -1 if the program has not ended by the deadline
+    // of the facts the tests wait for.
+    int waitForExit();
 
     std::string standardOutput() const;
     std::string standardError() const;

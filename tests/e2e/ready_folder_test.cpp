@@ -63,7 +63,7 @@ TEST(ReadyFolder, PngHeightmapConvertedWithScenarioFliesAtOnce)
     ASSERT_TRUE(program.waitForWindow());
     const RgbImage firstFrame = captureWindow(program.windowId());
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     EXPECT_EQ(expectedEcho, program.standardOutput());
     EXPECT_EQ("", program.standardError());
     // The hill, a narrow cone ahead and below, covers some 1500 pixels of

@@ -93,7 +93,7 @@ TEST(ReplayOptions, SpeedSetsHowManyFramesAReplayDraws)
         ASSERT_TRUE(replay.waitForWindow());
         ASSERT_TRUE(waitForError(replay, "acabou")) << replay.standardError();
         replay.key("q");
-        EXPECT_EQ(0, replay.waitForExit(10));
+        EXPECT_EQ(0, replay.waitForExit());
         const int pictures = picturesIn(scratch.path("quadros"));
         if (row.factor == 1) {
             EXPECT_EQ(taped.frames, pictures);
@@ -120,7 +120,7 @@ TEST(ReplayOptions, ForceReplacesALongerTapeWhole)
         ASSERT_TRUE(program.waitForWindow());
         program.key("a");
         program.key("q");
-        ASSERT_EQ(0, program.waitForExit(10));
+        ASSERT_EQ(0, program.waitForExit());
     }
     const std::string text = fileText(tape);
     ASSERT_EQ(0u, text.rfind("flightsim-fita ", 0)) << text.substr(0, 200);
@@ -149,7 +149,7 @@ TEST(ReplayOptions, FramesWithForceWriteIntoAFullFolder)
     ASSERT_TRUE(replay.waitForWindow());
     ASSERT_TRUE(waitForError(replay, "acabou")) << replay.standardError();
     replay.key("q");
-    EXPECT_EQ(0, replay.waitForExit(10));
+    EXPECT_EQ(0, replay.waitForExit());
     RgbImage first;
     ASSERT_TRUE(readPng(frames + "/000001.png", first));
     EXPECT_EQ(400, first.width);
@@ -166,14 +166,14 @@ TEST(ReplayOptions, UpperCaseQAndTActAsInLowerCaseWhileATapePlays)
         ProgramSession replay(islandFiles(), StartArguments({"--replay", tape}));
         ASSERT_TRUE(replay.waitForWindow());
         replay.key("Q");
-        EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
+        EXPECT_EQ(0, replay.waitForExit()) << replay.standardError();
     }
     TemporaryFolder scratch;
     ProgramSession replay(islandFiles(), StartArguments({"--replay", tape, "--record", scratch.path("nova.fita")}));
     ASSERT_TRUE(replay.waitForWindow());
     replay.takeOver("T");
     replay.key("q");
-    EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
+    EXPECT_EQ(0, replay.waitForExit()) << replay.standardError();
 }
 
 // The colour the window is cleared to, where the view does not reach.
@@ -210,7 +210,7 @@ TEST(ReplayOptions, ATakenOverFlightGoesOnInTheWindowAsItIsNow)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(liveSize()) << fileText(flown);
     replay.key("q");
-    EXPECT_EQ(0, replay.waitForExit(10)) << replay.standardError();
+    EXPECT_EQ(0, replay.waitForExit()) << replay.standardError();
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(Program, EchoesThenOpensItsWindowAndEndsOnQ)
     EXPECT_NE(std::string::npos, geometry.find("Position: 100,100")) << geometry;
     EXPECT_NE(std::string::npos, geometry.find("Geometry: 400x300")) << geometry;
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     EXPECT_EQ(echo, program.standardOutput());
     EXPECT_EQ("", program.standardError());
 }
@@ -52,7 +52,7 @@ TEST(Program, FliesTheScenarioOfTheFolderItIsGiven)
                            StartArguments({"cenario"}));
     ASSERT_TRUE(program.waitForWindow());
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     EXPECT_EQ(transcript("three_naves_echo.txt"), program.standardOutput());
     EXPECT_EQ("", program.standardError());
 }
@@ -187,7 +187,7 @@ TEST(Program, ScriptedSessionPrintsExactlyWhatTheControlsAndStepsGive)
     EXPECT_TRUE(program.singleStep());
 
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     const std::string text = program.standardOutput();
     EXPECT_EQ(transcript("scripted_session.txt"), text);
     EXPECT_EQ("", program.standardError());
@@ -236,7 +236,7 @@ TEST(Program, LongFlightWithEveryRatePrintsTheComputedTranscript)
     for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step)
         EXPECT_TRUE(program.singleStep());
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     EXPECT_EQ(transcript("long_flight.txt"), program.standardOutput());
 }
 

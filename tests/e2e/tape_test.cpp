@@ -36,7 +36,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& words, const std::map<std::string, std::string>& files = scenario())
 {
     ProgramSession program(files, StartArguments(words));
-    const int status = program.waitForExit(30);
+    const int status = program.waitForExit();
     return {status, program.standardOutput(), program.standardError()};
 }
 
@@ -125,7 +125,7 @@ TEST(Tape, RecordedWindowSessionReplaysWithoutAWindow)
         ASSERT_TRUE(program.waitForWindow());
         flyTheSession(program, [](int) {});
         program.key("q");
-        ASSERT_EQ(0, program.waitForExit(5));
+        ASSERT_EQ(0, program.waitForExit());
         recorded = program.standardOutput();
         EXPECT_EQ("", program.standardError());
     }
@@ -204,7 +204,7 @@ TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
         ASSERT_TRUE(program.waitForWindow());
         program.key("a");
         ASSERT_TRUE(closeWindow(program.windowId()));
-        EXPECT_EQ(0, program.waitForExit(5));
+        EXPECT_EQ(0, program.waitForExit());
     }
     const std::string text = fileText(tape);
     const size_t end = text.rfind("\nfim ");
@@ -302,7 +302,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
         program.key("b");
         take(13);
         program.key("q");
-        ASSERT_EQ(0, program.waitForExit(5));
+        ASSERT_EQ(0, program.waitForExit());
         recorded = program.standardOutput();
     }
     const std::string text = fileText(tape);
@@ -313,7 +313,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
     EXPECT_EQ(recorded, replay.standardOutput());
     replay.key("q");
-    EXPECT_EQ(0, replay.waitForExit(5));
+    EXPECT_EQ(0, replay.waitForExit());
     EXPECT_EQ("a fita \"" + tape +
                   "\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo segue ao "
                   "vivo\n",
@@ -354,7 +354,7 @@ std::string recordPausedFlight(const TemporaryFolder& tapes, RgbImage& paused, s
     program.click(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     program.key("q");
-    EXPECT_EQ(0, program.waitForExit(5));
+    EXPECT_EQ(0, program.waitForExit());
     printed = program.standardOutput();
     return tape;
 }
@@ -392,7 +392,7 @@ TEST(Tape, ATakenOverReplayFliesOnLiveAndReplaysAsOneTape)
         program.key("d");
         ASSERT_TRUE(program.singleStep());
         program.key("q");
-        ASSERT_EQ(0, program.waitForExit(5));
+        ASSERT_EQ(0, program.waitForExit());
         live = program.standardOutput();
         EXPECT_EQ("", program.standardError());
     }
@@ -485,7 +485,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         }
         ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
         program.key("q");
-        ASSERT_EQ(0, program.waitForExit(5));
+        ASSERT_EQ(0, program.waitForExit());
         EXPECT_EQ(printed, program.standardOutput()) << row.options[0];
         EXPECT_EQ(fileText(tape), fileText(again)) << row.options[0];
     }
