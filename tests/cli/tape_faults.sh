@@ -185,6 +185,8 @@ expect "q numa fita so de quadros" 0 $? empty "$work/err"
 # tape holds its release; paused ticks still come), and in a replay in the
 # window: a recorded flight writes the end line as q writes it, and each
 # ends with 128 + N, not at the end of its tape or never.
+# The tape alone under its one name: no hidden file it was written as.
+alone() { [ "$(stat -c %h "$work/sinal.fita")" = 1 ] && ! ls -A "$work" | grep -q '^\.sinal\.fita'; }
 for signal in INT:130 TERM:143 HUP:129; do
   for paused in "" " pausado"; do
     rm -f "$work/sinal.fita"
@@ -200,7 +202,7 @@ for signal in INT:130 TERM:143 HUP:129; do
     status=$?
     run --replay sinal.fita --verify sc
     expect "sinal ${signal%%:*}$paused" "${signal#*:}" "$status" all 'same "$work/out" reproduz' \
-      'tail -1 "$work/sinal.fita" | grep -q "^fim "'
+      'tail -1 "$work/sinal.fita" | grep -q "^fim "' alone
   done
   (cd "$work" && exec timeout $deadline "$program" --replay voo.fita --speed 0.25 tsc >"$work/out" 2>"$work/err") &
   pid=$!
