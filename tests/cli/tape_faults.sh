@@ -6,6 +6,12 @@
 # the files' state (names and checksums of everything in the work folder)
 # before and after. Runs on an X server of its own (with-x-server.sh).
 set -u
+# The small disk of the last rows is mounted in a mount namespace of the
+# script's own where one can be made: no one else sees it, and it goes with
+# the script's last process however the script ends.
+if [ -z "${TAPE_FAULTS_OWN_MOUNTS:-}" ] && unshare -m --propagation private true 2>/dev/null; then
+  TAPE_FAULTS_OWN_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
+fi
 . "$(dirname "$0")/../support/expect.sh"
 program=$1
 examples=$2
