@@ -7,22 +7,25 @@
 // nothing and say so; the editor lists the desktop checker's lines and moves
 // the cursor to them; a heightmap converted in the page is the desktop
 // converter's file byte for byte; the page's size.
-// Usage: FLIGHTSIM=PROGRAM node link_test.mjs PAGE_DIR (pgm2terrain beside PROGRAM)
+// Usage: [FLIGHTSIM=PROGRAM] node link_test.mjs [PAGE_DIR] (pgm2terrain beside
+// PROGRAM; without them, build-web/page and build/flightsim, built if they
+// are not there)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { LEFT, RIGHT, check, click, failures, key, launch, newPage, pointer, serve, singleStep, text } from './harness.mjs';
+import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { LEFT, RIGHT, check, click, failures, finish, key, launch, newPage, pointer, serve, singleStep, text } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
-const [pageDir] = process.argv.slice(2);
-const flightsim = process.env.FLIGHTSIM && path.resolve(process.env.FLIGHTSIM);
-if (!flightsim) {
-  console.log('FALHA: os testes dos links comparam com o programa do desktop: FLIGHTSIM=build/flightsim');
-  process.exit(1);
-}
+const pageDir = pageFolder(process.argv[2]);
+// The links' tests compare with the desktop programs.
+const flightsim = desktopPrograms();
 const pgm2terrain = path.join(path.dirname(flightsim), 'pgm2terrain');
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-links-'));
 
@@ -642,8 +645,4 @@ try {
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes dos links passaram');
+finish('todos os testes dos links passaram');

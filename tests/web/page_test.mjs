@@ -10,16 +10,22 @@
 // are the desktop program's output, kept as files.
 // A flight recorded in the page is checked by the page's replay and, when
 // FLIGHTSIM names the desktop program, by the desktop's.
-// Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs PAGE_DIR [SCREENSHOT.png]
+// Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs [PAGE_DIR [SCREENSHOT.png]]
+// (without PAGE_DIR, build-web/page, built if it is not there)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
-         reports, runAfter, serve, singleStep, text, threeNaves, watchRuns } from './harness.mjs';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, finish, hillTerrain, key, launch,
+        openOwn, pointer, reports, runAfter, serve, singleStep, text, threeNaves, watchErrors, watchRuns } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [pageDir, screenshot] = process.argv.slice(2);
+const pageDir = pageFolder(process.argv[2]);
+const screenshot = process.argv[3];
 
 // The frames are compared with the desktop's golden frames within the
 // harness's tolerance: 316 of the 120,000 pixels differed when this was
@@ -45,7 +51,7 @@ const contextWarnings = [];
 async function open(browser, url) {
   const page = await browser.newPage();
   await watchRuns(page);
-  page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  await watchErrors(page);
   page.on('console', (message) => {
     if (/WebGL contexts/.test(message.text())) contextWarnings.push(message.text());
     if (process.env.PAGE_TEST_VERBOSE) console.log('pagina: ' + message.text());
@@ -506,7 +512,7 @@ const withoutWebGL = await launch(['--disable-3d-apis']);
 try {
   const page = await withoutWebGL.newPage();
   await watchRuns(page);
-  page.on('pageerror', (error) => failures.push('erro na pagina sem WebGL: ' + (error.message || String(error))));
+  await watchErrors(page, 'erro na pagina sem WebGL');
   await page.goto(base);
   await page.waitForFunction(() => !document.getElementById('no-webgl').hidden);
   check(/WebGL.*Tente /.test(await text(page, 'no-webgl')) && await page.$eval('#no-webgl', (box) => box.offsetHeight > 0) &&
@@ -517,8 +523,4 @@ try {
   await withoutWebGL.close();
   server.close();
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes da pagina passaram');
+finish('todos os testes da pagina passaram');
