@@ -291,13 +291,21 @@ await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['c
 try {
   // A desktop tape, carried in a link the desktop script made, at its pace
   // and at speed 8: the console is the desktop replay's, the page's ticks to
-  // the tape's end are the taped ticks, then an eighth of them.
+  // the tape's end are the taped ticks, then an eighth of them. A link that
+  // names no speed plays at 1.
   const islandTape = fs.readFileSync(path.join(root, 'examples', 'island', 'voo.fita'));
   const islandReplay = desktop(flightsim, ['--replay', 'examples/island/voo.fita', '--no-window', 'examples/island'], root).out;
   const taped = tapedTicks(islandTape);
-  for (const speed of ['1', '8']) {
-    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'), '--speed', speed);
+  for (const [speed, named] of [['1', null], ['1', '1'], ['8', '8']]) {
+    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'),
+                          ...(named ? ['--speed', named] : []));
+    if (!named) check(!/velocidade/.test(link), 'um link sem velocidade: ' + link.slice(-40));
     const page = await openWatching(browser, link);
+    if (!named) {
+      const options = await page.evaluate(() => window.flightsim.pageOptions);
+      check(options.join(' ') === '--replay voo.fita --speed 1', 'sem velocidade no link a fita e reproduzida na 1: ' +
+            options.join(' '));
+    }
     check(await text(page, 'console') === islandReplay,
           'a fita do desktop num link, na velocidade ' + speed + ', imprime o que flightsim --replay --no-window imprime');
     const ratio = (await page.evaluate(() => window.endTicks)) / taped;
@@ -305,7 +313,8 @@ try {
                 taped + ' tiques gravados (razao ' + ratio.toFixed(3) + ')');
     if (speed === '1') check(ratio >= 1 && ratio <= 1.01, 'na velocidade 1 a pagina da um tique por tique gravado');
     else check(ratio < 0.25, 'na velocidade 8 a fita acaba em menos de um quarto dos tiques gravados');
-    check(await page.$eval('#speed', (control) => control.value) === speed, 'o controle mostra a velocidade do link');
+    check(await page.$eval('#speed', (control) => control.value) === speed,
+          'o controle mostra a velocidade do link: ' + await page.$eval('#speed', (control) => control.value));
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
@@ -405,6 +414,10 @@ try {
   const carried = linkFiles(ownLink);
   check(Object.keys(carried).sort().join(' ') === 'input.txt terra.txt voo.fita',
         'o link leva o input.txt, o terreno que ele nomeia e a fita: ' + Object.keys(carried).join(' '));
+  // The window's size is told once, at the start, in a flight that never
+  // resized it.
+  const sizes = carried['voo.fita'].toString().split('\n').filter((line) => line.startsWith('janela '));
+  check(sizes.length === 1, 'a fita de um voo sem mudar a janela tem uma linha janela: ' + sizes.join(', '));
   const recordedConsole = await text(recording, 'console');
   await recording.close();
   const replayed = await openWatching(browser, ownLink);
@@ -414,6 +427,37 @@ try {
   fs.writeFileSync(path.join(work, 'voo.fita'), carried['voo.fita']);
   const verdict = desktop(flightsim, ['--replay', path.join(work, 'voo.fita'), '--verify', ownFolder]);
   check(verdict.out === 'reproduz\n', 'e o programa do desktop a confere: ' + JSON.stringify(verdict.out + verdict.err));
+
+  // Names that mean something in a link (&, =, %, #, +) as the terrain's
+  // name: the page's own link carries the files under their names, and
+  // opened in a fresh page they fly to the same echo, the terrain found.
+  {
+    const terrainName = 'a&b=c%25d#e+f.txt';
+    const files = { 'input.txt': '-50 50\n-50 50\n0 2\n0 2\n' + terrainName + '\n1\n0 0 100 90 0 0 0\n',
+                    [terrainName]: '1 2 3\n4 5 6\n7 8 9\n' };
+    const making = await newPage(browser);
+    await making.goto(base);
+    await runAfter(making, 0);
+    await upload(making, '#files', files);
+    await making.focus('#canvas');
+    await making.keyboard.press('q');
+    await making.waitForFunction(() => window.flightsim.stopped);
+    await making.click('#send');
+    await making.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
+    const made = await making.$eval('#link', (field) => field.value);
+    const madeFiles = linkFiles(made);
+    check(Object.keys(files).every((name) => madeFiles[name]?.toString() === files[name]),
+          'o link feito pela pagina leva os arquivos com seus nomes: ' + Object.keys(madeFiles).join(' | '));
+    const echo = await text(making, 'console');
+    await making.close();
+    const opened = await newPage(browser);
+    await opened.goto(made);
+    await runAfter(opened, 0);
+    check(await text(opened, 'console') === echo && echo.includes('Terreno: ' + terrainName + ' \n') &&
+          await text(opened, 'warnings') === '',
+          'e aberto numa pagina nova voa o mesmo cenario, o terreno achado: ' + JSON.stringify(await text(opened, 'warnings')));
+    await opened.close();
+  }
 
   // A hostile scenario of the user's own in a link: the desktop's echo and
   // warnings, names only as text, and the page goes on.
@@ -499,7 +543,15 @@ try {
     ['um link de ' + (LINK_LIMIT + 1) + ' caracteres', pastLimit, 'Link longo demais: ' + (LINK_LIMIT + 1) + ' caracteres'],
     ['arquivos de ' + LINK_BYTES + ' bytes', zerosFor(LINK_BYTES), null],
     ['arquivos de ' + (LINK_BYTES + 1) + ' bytes', zerosFor(LINK_BYTES + 1),
-     'Link danificado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
+     'Link danificado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)'],
+    // Data of a length no base64url encoder writes (4k + 1 characters), a
+    // file given twice (once with its name escaped), a speed given twice.
+    ['dados de 4k + 1 caracteres', scenarioLink + 'A'.repeat((5 - scenarioLink.split('=').pop().length % 4) % 4),
+     'Link danificado (arquivo "t.txt": os dados não são base64url)'],
+    ['um arquivo duas vezes', scenarioLink + '&arquivo.t%2Etxt=' + data(smallScenario['t.txt']),
+     'Link danificado (o arquivo "t.txt" aparece duas vezes)'],
+    ['a velocidade duas vezes', scenarioLink + '&velocidade=2&velocidade=2',
+     'Link danificado (o parâmetro velocidade aparece duas vezes)']]) {
     const page = await newPage(browser);
     await page.goto(link);
     if (!refusal) await runAfter(page, 0);
@@ -622,6 +674,19 @@ try {
   await editor.click('#fly');
   await runAfter(editor, run);
   check((await text(editor, 'console')).includes(' Yocmin = -400 Yocmax = 0 \n'), 'Voar voa o cenario editado');
+  // Another terrain name typed in input.txt: the terrain's editor follows
+  // it, empty for a file the scenario lacks, its text again when named back.
+  await editorHasRun(editor);
+  const named = async (name) => {
+    await editor.$eval('#edit-input', (area) => { area.focus(); area.select(); });
+    await editor.keyboard.type(typed.replace('t.txt', name));
+    return [await text(editor, 'edit-terrain-name'), await editor.$eval('#edit-terrain', (area) => area.value)];
+  };
+  for (const [name, terrainText] of [['outro.txt', ''], ['t.txt', '1 2\n3 4\n']]) {
+    const [shownName, shownText] = await named(name);
+    check(shownName === name && shownText === terrainText, 'o editor do terreno segue o nome digitado no input.txt: ' +
+          JSON.stringify([shownName, shownText]));
+  }
 
   await editor.close();
 

@@ -184,6 +184,8 @@ try {
   const island = await open(browser, base);
   sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'),
            'o eco da ilha e o do programa no desktop, byte a byte');
+  check(await island.evaluate(() => document.activeElement.id) === 'canvas',
+        'a imagem tem o foco quando a pagina abre: ' + await island.evaluate(() => document.activeElement.id));
   await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await island.bringToFront();
   await island.click('#copy');
@@ -305,6 +307,21 @@ try {
   check(await island.evaluate(() => window.flightsim.framesDrawn) === framesBefore, 'teclas com o foco fora da imagem nao desenham');
   await singleStep(island);
   check(/vel = [^\t]*/.exec(await lastReport(island))[0] === speed, 'nem mudam a velocidade (' + speed + ')');
+  // A real click on the picture (the browser's own events, not a focus()
+  // call) gives it the focus back: the next key draws and acts.
+  await island.focus('#copy');
+  const [centreX, centreY] = await centre(island, '#canvas');
+  const stepsBefore = await reports(island);
+  await island.mouse.click(centreX, centreY);
+  await island.waitForFunction((before) =>
+    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, stepsBefore);
+  check(await island.evaluate(() => document.activeElement.id) === 'canvas',
+        'um clique de verdade na imagem lhe da o foco: ' + await island.evaluate(() => document.activeElement.id));
+  const drawnBefore = await island.evaluate(() => window.flightsim.framesDrawn);
+  await island.keyboard.press('a');
+  await island.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, drawnBefore);
+  await singleStep(island);
+  check(/vel = [^\t]*/.exec(await lastReport(island))[0] !== speed, 'e a tecla seguinte chega ao voo');
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.

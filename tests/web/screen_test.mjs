@@ -156,6 +156,9 @@ async function offline(browser) {
   await runAfter(page, 0);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
   const firstVersion = await keptVersions(page);
+  // The first install takes the page over too: that is no new version.
+  check(!/nova versão/.test(await text(page, 'notice')),
+        'na primeira instalacao nao ha aviso de nova versao: ' + JSON.stringify(await text(page, 'notice')));
 
   const devtools = await page.createCDPSession();
   const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
@@ -330,6 +333,10 @@ async function touchFlight(page, devtools, pause) {
   await openOwn(page, stillFlight);
   await pause();
   await neverLong(page);
+  // A touch the browser cancels (the system took the gesture) is no tap:
+  // it steps nothing, where the next tap, at its place, steps.
+  await fingers(page, devtools, 'touchStart', [[300, 100]]);
+  await fingers(page, devtools, 'touchCancel', []);
   await tapStep(page, devtools, 300, 100);
   for (const name of ['a', 'c', 'b']) {
     const before = await framesDrawn(page);
