@@ -464,14 +464,32 @@ try {
     const usage = await heap.send('Runtime.getHeapUsage');
     return (usage.usedSize + (usage.backingStorageSize || 0)) / 1e6;
   };
-  let firstHeap = 0;
+  // The listeners and the nodes, counted by the browser after a collection;
+  // and those of one run: the listeners on its picture.
+  const counters = async () => {
+    await heap.send('HeapProfiler.collectGarbage');
+    return heap.send('Memory.getDOMCounters');
+  };
+  const listenersOfARun = async () => {
+    const { result } = await heap.send('Runtime.evaluate', { expression: 'window.flightsim.canvas' });
+    return (await heap.send('DOMDebugger.getEventListeners', { objectId: result.objectId })).listeners.length;
+  };
+  let firstHeap = 0, firstCounters = null, ownListeners = 0;
   for (let k = 0; k < 40; ++k) {
     await choose(island, k % 2 ? 'island' : 'valley');
-    if (k === 0) firstHeap = await heapNow();
+    if (k === 0) [firstHeap, firstCounters, ownListeners] = [await heapNow(), await counters(), await listenersOfARun()];
   }
   const lastHeap = await heapNow();
+  const lastCounters = await counters();
   console.log('     heap apos a 1a e a 40a execucao: ' + firstHeap.toFixed(1) + ' e ' + lastHeap.toFixed(1) + ' MB');
-  check(lastHeap - firstHeap < 20, 'a memoria de 40 execucoes fica a 20 MB da primeira');
+  console.log('     ouvintes e nos apos a 1a e a 40a: ' + firstCounters.jsEventListeners + ', ' + firstCounters.nodes +
+              ' e ' + lastCounters.jsEventListeners + ', ' + lastCounters.nodes + '; ' + ownListeners + ' na imagem de uma');
+  // It grew by 0.1 MB when this was written; one run kept whole keeps its
+  // program's memory, 16 MB and more.
+  check(lastHeap - firstHeap < 2, 'a memoria de 40 execucoes fica a 2 MB da primeira');
+  // A run that kept even one of its listeners would leave 39 more.
+  check(ownListeners > 0 && lastCounters.jsEventListeners - firstCounters.jsEventListeners < Math.min(ownListeners, 39),
+        'e os seus ouvintes sao os da primeira, menos que os de uma execucao a mais');
   check(contextWarnings.length === 0, 'nenhum aviso de contextos WebGL demais: ' + contextWarnings.length);
 
   // An accessibility audit of the page as it flies.
