@@ -453,8 +453,9 @@ try {
     const opened = await newPage(browser);
     await opened.goto(made);
     await runAfter(opened, 0);
+    // It carries the flight's tape too, which the fresh page plays.
     check(await text(opened, 'console') === echo && echo.includes('Terreno: ' + terrainName + ' \n') &&
-          await text(opened, 'warnings') === '',
+          !/nao foi possivel abrir/.test(await text(opened, 'warnings')),
           'e aberto numa pagina nova voa o mesmo cenario, o terreno achado: ' + JSON.stringify(await text(opened, 'warnings')));
     await opened.close();
   }
