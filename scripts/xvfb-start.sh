@@ -4,8 +4,8 @@
 # screen is XVFB_SCREEN (default 1024x768x24).
 #
 # The server lives no longer than the process that called this script: a
-# keeper (xvfb-keeper.sh), nobody's child, stops it once that process is
-# gone, however it ended, and then removes FOLDER if one is given.
+# keeper (xvfb-keeper.sh), nobody's child, starts it and stops it once that
+# process is gone, however it ended, and then removes FOLDER if one is given.
 #
 # Servers started at the same moment can take the same free number and all
 # but one fail ("server already running"), so a start holds a lock shared by
@@ -21,6 +21,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$state_dir"
 rm -f "$state_dir/display" "$state_dir/pid"
 
+# The keeper first, before the wait for the lock below: from a subshell
+# that ends at once, in a session of its own, so that neither the end of the
+# caller's process tree (a test's timeout ends it whole) nor a Ctrl-C
+# reaches it; started before the lock is taken, it does not hold it.
+(setsid "$here/xvfb-keeper.sh" "$watched" "$state_dir" "$folder" </dev/null >/dev/null 2>&1 &)
+
 # In /tmp, as the servers' own locks, whatever TMPDIR a run has.
 exec 9>/tmp/flightsim-xvfb-start.lock
 flock -w 60 9 || { echo "Xvfb: a trava de inicio ficou presa por 60 s" >&2; exit 1; }
@@ -29,10 +35,7 @@ flock -w 60 9 || { echo "Xvfb: a trava de inicio ficou presa por 60 s" >&2; exit
 start_server() {
   : >"$state_dir/display"
   rm -f "$state_dir/pid"
-  # From a subshell that ends at once, in a session of its own: neither
-  # the end of the caller's process tree (a test's timeout ends it whole)
-  # nor a Ctrl-C reaches the keeper. Neither it nor the server holds the lock.
-  (setsid "$here/xvfb-keeper.sh" "$watched" "$state_dir" "$folder" </dev/null >/dev/null 2>&1 9>&- &)
+  : >"$state_dir/start"
   # A start takes well under a second; on a loaded machine, longer.
   for _ in $(seq 600); do
     [ -s "$state_dir/display" ] && return 0

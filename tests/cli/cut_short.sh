@@ -84,6 +84,17 @@ kill -KILL -- -"$pid"
 : >"$work/xvfb-go"
 ended "SIGKILL do grupo com o servidor iniciando"
 
+# While the start waits for its turn (the lock every start on the machine
+# shares, held here for that moment only).
+exec 8>/tmp/flightsim-xvfb-start.lock
+flock 8
+start_run a-espera "$with_x_server" "${waiting_command[@]}" "$work/display"
+keeper_waits() { run_processes | while read -r p; do grep -qa xvfb-keeper "/proc/$p/cmdline" 2>/dev/null && echo k; done | grep -q k; }
+wait_for keeper_waits || echo "a partida nao chegou a esperar a vez: $(cat "$work/err")"
+kill -KILL -- -"$pid"
+exec 8>&-
+ended "SIGKILL do grupo a espera da vez de iniciar o servidor"
+
 # CTest itself ending a test at its timeout.
 mkdir "$work/ctest"
 cat >"$work/ctest/CTestTestfile.cmake" <<EOF

@@ -680,7 +680,7 @@ try {
   await editorHasRun(editor);
   const named = async (name) => {
     await editor.$eval('#edit-input', (area) => { area.focus(); area.select(); });
-    await editor.keyboard.type(typed.replace('t.txt', name));
+    await editor.keyboard.type(goodBounds.replace('t.txt', name) + '0\n');
     return [await text(editor, 'edit-terrain-name'), await editor.$eval('#edit-terrain', (area) => area.value)];
   };
   for (const [name, terrainText] of [['outro.txt', ''], ['t.txt', '1 2\n3 4\n']]) {
