@@ -27,8 +27,9 @@ rm -f "$state_dir/display" "$state_dir/pid"
 # reaches it; started before the lock is taken, it does not hold it.
 (setsid "$here/xvfb-keeper.sh" "$watched" "$state_dir" "$folder" </dev/null >/dev/null 2>&1 &)
 
-# In /tmp, as the servers' own locks, whatever TMPDIR a run has.
-exec 9>/tmp/flightsim-xvfb-start.lock
+# In /tmp, as the servers' own locks, whatever TMPDIR a run has (a test of
+# the start names another, its own, in XVFB_START_LOCK).
+exec 9>"${XVFB_START_LOCK:-/tmp/flightsim-xvfb-start.lock}"
 flock -w 60 9 || { echo "Xvfb: a trava de inicio ficou presa por 60 s" >&2; exit 1; }
 
 # start_server: true once the server answers with its display number.

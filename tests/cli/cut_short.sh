@@ -84,16 +84,20 @@ kill -KILL -- -"$pid"
 : >"$work/xvfb-go"
 ended "SIGKILL do grupo com o servidor iniciando"
 
-# While the start waits for its turn (the lock every start on the machine
-# shares, held here for that moment only).
-exec 8>/tmp/flightsim-xvfb-start.lock
+# While the start waits for its turn: the lock every start shares, a lock of
+# this row's own here (the machine's would hold every other test's start),
+# held until the moment.
+exec 8>"$work/trava"
 flock 8
-start_run a-espera "$with_x_server" "${waiting_command[@]}" "$work/display"
-keeper_waits() { run_processes | while read -r p; do grep -qa xvfb-keeper "/proc/$p/cmdline" 2>/dev/null && echo k; done | grep -q k; }
-wait_for keeper_waits || echo "a partida nao chegou a esperar a vez: $(cat "$work/err")"
+XVFB_START_LOCK=$work/trava start_run a-espera "$with_x_server" "${waiting_command[@]}" "$work/display"
+# The moment: a process of the run waits in flock.
+waits_its_turn() { for p in $(run_processes); do grep -qa '^flock' "/proc/$p/cmdline" 2>/dev/null && return 0; done; return 1; }
+wait_for waits_its_turn
+waited=$?
 kill -KILL -- -"$pid"
 exec 8>&-
 ended "SIGKILL do grupo a espera da vez de iniciar o servidor"
+expect "a partida esperou a vez" 0 $waited true
 
 # CTest itself ending a test at its timeout.
 mkdir "$work/ctest"
