@@ -46,6 +46,29 @@ TEST(Telemetry, AFramesLineHoldsTheNumbersAsTheStepReportPrintsThem)
     }
 }
 
+// Each real exactly as printf's %f prints it, the step report's conversion:
+// ties at the sixth decimal, negative zeros, the largest and smallest.
+TEST(Telemetry, RealsAsPrintfPrintsThem)
+{
+    const double tricky[] = {0.0078125, -0.0078125, 0.0000005, -0.0, -1e-9, 2.5e-7, 1e300, -1.7976931348623157e308,
+                             4.9e-324, 123456789.1234565, 0.1, -219.75, 1e16 + 1};
+    for (double value : tricky) {
+        // Off the cell and the ocean, so that no height is printed.
+        auto s = overTheCell();
+        Nave& n = s->fleet[1];
+        n.posicao[0] = 12;
+        n.posicao[2] = n.direcao[0] = n.direcao[1] = n.direcao[2] = value;
+        std::string expected = "1,0.000,2,12.000000,20.200000";
+        char text[400];
+        for (int k = 0; k < 4; ++k) {
+            std::snprintf(text, sizeof text, ",%f", value);
+            expected += text;
+        }
+        expected += ",0.125000,-1.500000,2.000000,0.250000,,50\n";
+        EXPECT_EQ(expected, telemetryLine(*s, 1, 0)) << value;
+    }
+}
+
 TEST(Telemetry, ALineBeforeEachFrameWithTheTicksBeforeIt)
 {
     auto s = overTheCell();

@@ -1,5 +1,7 @@
 #include "review/telemetry.h"
 
+#include <charconv>
+
 #include "flight/instruments.h"
 #include "main/program.h"
 
@@ -9,13 +11,22 @@ const char* const TELEMETRY_HEADER =
 
 namespace {
 
-// A real as the step report prints it, and the comma after it. Up to 317
-// characters: %f of the largest double.
+// A real as the step report prints it ("%f"), and the comma after it. Up to
+// 317 characters: %f of the largest double. Where the library has it,
+// to_chars with a precision, which is defined as printf's conversion and
+// takes a seventh of its time (an hour of telemetry is five million reals);
+// else printf itself.
 void addReal(std::string& line, double value)
 {
     char text[400];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    char* end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6).ptr;
+    *end++ = ',';
+    line.append(text, end);
+#else
     std::snprintf(text, sizeof text, "%f,", value);
     line += text;
+#endif
 }
 
 }  // namespace
