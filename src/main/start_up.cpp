@@ -275,7 +275,8 @@ RunPlan planRun(const StartRequest& request)
 
 int statusForLostOutput(const StartRequest& request)
 {
-    const bool verdictIsOne = request.action == StartAction::Check || (request.action == StartAction::Replay && request.verify);
+    const bool verdictIsOne = request.action == StartAction::Check || request.action == StartAction::Review ||
+                              (request.action == StartAction::Replay && request.verify);
     return verdictIsOne ? 2 : STATUS_NOT_WRITTEN;
 }
 

@@ -56,7 +56,8 @@ std::string otherScenarioProblem(const std::string& differingFile);
 
 // The status of a run whose standard output could not be written whole: 1,
 // as for a tape, except where 1 is already the run's verdict (--check
-// finding an error, --verify a difference), where it is 2.
+// finding an error, --verify a difference, a review of many tapes), where it
+// is 2.
 int statusForLostOutput(const StartRequest& request);
 
 // The start-up of every run, in one line: the tapes and the frames' folder
