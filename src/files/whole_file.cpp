@@ -138,6 +138,12 @@ std::string commitWholeFile(WholeFile& file)
     return "";
 }
 
+std::string placeWholeFile(WholeFile& file)
+{
+    const std::string problem = finishWholeFile(file);
+    return problem.empty() ? commitWholeFile(file) : problem;
+}
+
 void abandonWholeFile(WholeFile& file)
 {
     if (file.out)

@@ -216,9 +216,7 @@ int reportVerification(const Tape& tape, const Verifier& verifier)
 // The CSV put in its place, or what kept it from being written.
 std::string placeTelemetry(Run& run)
 {
-    std::string problem = finishWholeFile(run.telemetry);
-    if (problem.empty())
-        problem = commitWholeFile(run.telemetry);
+    const std::string problem = placeWholeFile(run.telemetry);
     return problem.empty() ? "" : "nao foi possivel gravar a telemetria: " + problem;
 }
 
@@ -227,13 +225,7 @@ std::string placeTelemetry(Run& run)
 int replayWithoutWindow(const StartRequest& request, Run& run, Flight& flight)
 {
     Telemetry telemetry{};
-    EventWatcher watcher;
-    if (run.plan.exportsTelemetry) {
-        startTelemetry(telemetry, run.telemetry.out);
-        watcher = [&telemetry](const Flight& played, const FlightEvent& event) {
-            noteTelemetryEvent(telemetry, played.state, event);
-        };
-    }
+    const EventWatcher watcher = run.plan.exportsTelemetry ? telemetryWatcher(telemetry, run.telemetry.out) : nullptr;
     playTapeToEnd(flight, request.verify && !run.plan.exportsTelemetry, watcher);
     std::fflush(flight.console);
     if (caughtEndSignal()) {

@@ -135,13 +135,7 @@ TapeResult reviewTape(const ReviewTape& named, const ReviewScenario& scenario)
     TapePlayer player;
     startReplay(*flight, player, *tape, named, scenario);
     Telemetry telemetry{};
-    EventWatcher watcher;
-    if (csv.out) {
-        startTelemetry(telemetry, csv.out);
-        watcher = [&telemetry](const Flight& played, const FlightEvent& event) {
-            noteTelemetryEvent(telemetry, played.state, event);
-        };
-    }
+    const EventWatcher watcher = csv.out ? telemetryWatcher(telemetry, csv.out) : nullptr;
     playTapeToEnd(*flight, !csv.out, watcher);
     std::fclose(flight->digested.file);
     if (caughtEndSignal()) {
@@ -150,8 +144,7 @@ TapeResult reviewTape(const ReviewTape& named, const ReviewScenario& scenario)
     }
     Verdict verdict;
     TapeResult result{verdictLine(*tape, flight->verifier, verdict), outcomeOf(verdict)};
-    if (!csv.temporary.empty() && (problem = finishWholeFile(csv)).empty())
-        problem = commitWholeFile(csv);
+    problem = csv.temporary.empty() ? "" : placeWholeFile(csv);
     if (!problem.empty())
         result = {result.line + "; a telemetria nao foi gravada: " + problem, ReviewOutcome::NotWritten};
     return result;

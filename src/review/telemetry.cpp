@@ -67,3 +67,11 @@ void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEve
     const std::string line = telemetryLine(s, ++telemetry.frames, telemetry.ticks);
     std::fwrite(line.data(), 1, line.size(), telemetry.out);
 }
+
+EventWatcher telemetryWatcher(Telemetry& telemetry, FILE* out)
+{
+    startTelemetry(telemetry, out);
+    return [&telemetry](const Flight& played, const FlightEvent& event) {
+        noteTelemetryEvent(telemetry, played.state, event);
+    };
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "main/flight.h"
 #include "main/flight_event.h"
 #include "scenario/state.h"
 
@@ -35,3 +36,7 @@ struct Telemetry {
 
 void startTelemetry(Telemetry& telemetry, FILE* out);
 void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEvent& event);
+
+// The telemetry started into `out`, and what writes it as playTapeToEnd
+// plays; `telemetry` must last as long as the replay.
+EventWatcher telemetryWatcher(Telemetry& telemetry, FILE* out);
