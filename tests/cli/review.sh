@@ -114,5 +114,26 @@ expect "disco cheio sob varias fitas" 2 $? all 'empty "$work/err"' no_temporarie
   'contains "$work/out" "^fitas/boa.fita: reproduz; a telemetria nao foi gravada: $work/cheia/boa.csv: erro ao gravar: "' \
   'contains "$work/out" "^2 fitas: nao gravadas 2; a pior: nao gravada (status 2)$"'
 
+# Ctrl-C while exporting: 130, and no CSV nor any part of one left. A tape of
+# twenty hours (its checkpoints made up: a replay that differs plays on), the
+# signal sent once the temporary file is there.
+{
+  head -5 "$tape"
+  echo "janela 400 300"
+  awk 'BEGIN { for (k = 1; k <= 72000; ++k) printf "tique-quadro 100\nconferencia %d 0 0\n", k * 100 }'
+} >"$work/longa.fita"
+temporary() { [ -n "$(find "$work" -name '.*.csv.??????')" ]; }
+interrupt() {
+  (cd "$work" && exec "$program" "$@" >"$work/out" 2>"$work/err") &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null && ! temporary; do sleep 0.01; done
+  kill -INT "$pid"
+  wait "$pid"
+}
+interrupt --replay longa.fita --telemetry longa.csv sc
+expect "Ctrl-C sob --telemetry" 130 $? all '[ ! -e "$work/longa.csv" ]' no_temporaries
+interrupt --telemetry longas longa.fita sc
+expect "Ctrl-C sob --telemetry PASTA" 130 $? all '[ -z "$(ls "$work/longas")" ]' no_temporaries 'empty "$work/out"'
+
 [ "$failures" -eq 0 ] || { echo "$failures falha(s)"; exit 1; }
 echo "telemetria e revisao de varias fitas como esperado"
