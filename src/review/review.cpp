@@ -58,7 +58,7 @@ std::string resolved(const std::string& path)
 
 // Where each tape's CSV goes, and the tapes refused for their CSV: a name
 // that two tapes would write, or that is one of the tapes.
-void placeCsvFiles(Review& review)
+void placeCsvFiles(Review& review, const std::string& shownFolder)
 {
     std::set<std::pair<dev_t, ino_t>> tapeFiles;
     struct stat info;
@@ -68,7 +68,8 @@ void placeCsvFiles(Review& review)
     std::map<std::string, std::string> firstWriter;
     for (ReviewTape& tape : review.tapes) {
         tape.csv = review.csvFolder + "/" + csvNameFor(tape.named);
-        const std::string shown = "\"" + escapedText(tape.csv) + "\"";
+        tape.csvShown = (shownFolder == "/" ? "" : shownFolder) + "/" + csvNameFor(tape.named);
+        const std::string shown = "\"" + escapedText(tape.csvShown) + "\"";
         const auto taken = firstWriter.emplace(tape.csv, tape.named);
         if (!taken.second)
             tape.refusal = "a telemetria " + shown + " seria tambem a da fita \"" + escapedText(taken.first->second) +
@@ -124,7 +125,7 @@ TapeResult reviewTape(const ReviewTape& named, const ReviewScenario& scenario)
     const std::string differing = scenario.force ? "" : differingFile(*tape, scenario);
     const std::string overwritten = named.csv.empty() ? "" : scenarioFileAt(named.csv, scenario.loaded);
     if (!overwritten.empty())
-        return refused("a telemetria \"" + escapedText(named.csv) + "\" e o arquivo \"" + escapedText(overwritten) +
+        return refused("a telemetria \"" + escapedText(named.csvShown) + "\" e o arquivo \"" + escapedText(overwritten) +
                        "\" do cenario: grave em outra pasta");
     if (!differing.empty())
         return refused(otherScenarioProblem(differing));
@@ -216,16 +217,19 @@ std::string csvNameFor(const std::string& tapePath)
 std::string prepareReview(const StartRequest& request, Review& review)
 {
     for (const std::string& named : request.tapes)
-        review.tapes.push_back({named, resolved(named), "", ""});
+        review.tapes.push_back({named, resolved(named), "", "", ""});
     if (!request.telemetryGiven)
         return "";
+    std::string named = request.telemetry;
+    while (named.size() > 1 && named.back() == '/')
+        named.pop_back();
     Film folder;  // checked as the folder of a film is: new or empty, unless --force
     std::string reason;
-    if (!checkFilm(folder, request.telemetry, request.force, reason))
+    if (!checkFilm(folder, named, request.force, reason))
         return "nao foi possivel gravar a telemetria em \"" + escapedText(request.telemetry) + "\": " + reason;
-    review.csvFolder = folder.toMake ? folder.folder : resolved(folder.folder);
+    review.csvFolder = folder.toMake ? folder.folder : resolved(named);
     review.csvFolderToMake = folder.toMake;
-    placeCsvFiles(review);
+    placeCsvFiles(review, named);
     return "";
 }
 

@@ -31,6 +31,7 @@ struct ReviewTape {
     std::string named;     // as given, for its line
     std::string path;      // from the root
     std::string csv;       // from the root; "" without --telemetry
+    std::string csvShown;  // the same from the folder the user named, for messages
     std::string refusal;   // why it is refused before it is read, or ""
 };
 

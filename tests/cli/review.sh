@@ -101,9 +101,9 @@ expect "pasta que nao esta vazia" 2 $? same "$work/err" \
   'erro: nao foi possivel gravar a telemetria em "csv": a pasta nao esta vazia (use --force para gravar nela assim mesmo)'
 mkdir "$work/outra"
 cp "$tape" "$work/outra/boa.fita"
-run --telemetry csv --force fitas/boa.fita outra/boa.fita sc
+run --telemetry csv/ --force fitas/boa.fita outra/boa.fita sc
 expect "dois CSV de mesmo nome" 2 $? same "$work/out" "fitas/boa.fita: reproduz
-outra/boa.fita: recusada: a telemetria \"$work/csv/boa.csv\" seria tambem a da fita \"fitas/boa.fita\"
+outra/boa.fita: recusada: a telemetria \"csv/boa.csv\" seria tambem a da fita \"fitas/boa.fita\"
 2 fitas: reproduzem 1, recusadas 1; a pior: recusada (status 2)"
 run --telemetry fitas --force fitas/boa.fita sc
 expect "--telemetry com a pasta das fitas" 0 $? all 'cmp -s "$work/fitas/boa.csv" "$work/csv/boa.csv"' \
