@@ -54,6 +54,7 @@ try {
   check(await page.$eval('#review', (element) => element.hidden), 'a revisao fica escondida num voo ao vivo');
 
   const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'));
+  let desktopOrPage = null;  // the CSV last downloaded
   for (const [name, csv] of [['voo.fita', 'voo.csv'], ['aula 3.fita', 'aula 3.csv']]) {
     const file = path.join(work, name);
     fs.writeFileSync(file, exampleTape);
@@ -67,6 +68,7 @@ try {
           /^2053 quadros, /.test(await text(page, 'review-state')),
           'a fita "' + name + '" assistida mostra os seus numeros: ' + JSON.stringify(await text(page, 'review-state')));
     const downloaded = await downloadBy(browser, page, '#download-csv');
+    desktopOrPage = downloaded.bytes;
     const lines = downloaded.bytes.toString('latin1').split('\n');
     if (process.env.FLIGHTSIM) {
       const desktop = desktopCsv(name, exampleTape);
@@ -81,6 +83,30 @@ try {
             'comparado com o do desktop)');
     }
   }
+  // The plots' values at a table of moments are the CSV's: the row of the
+  // last frame drawn by then, its altitude, height, speed, roll rate and the
+  // heading of its direction.
+  const csvText = desktopOrPage.toString('latin1');
+  const names = csvText.split('\n')[0].split(',');
+  const rows = csvText.split('\n').slice(1, -1).map((line) => Object.fromEntries(
+    line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)])));
+  const MOMENTS = [0, 0.005, 0.43, 4.37, 10, 21.63, 1000];
+  const plotted = await page.evaluate(async (bytes, moments) => {
+    const { parseTelemetry, plotValues, rowAt } = await import('/review.js');
+    const shown = parseTelemetry(new Uint8Array(bytes));
+    return moments.map((seconds) => { const row = rowAt(shown, seconds); return [row.quadro, ...plotValues(row)]; });
+  }, Array.from(desktopOrPage), MOMENTS);
+  MOMENTS.forEach((seconds, k) => {
+    const row = rows.filter((candidate) => candidate.tempo_s <= seconds).pop() || rows[0];
+    let compass = Math.atan2(row.direcao_x, row.direcao_y) * 180 / Math.PI;
+    if (compass < 0) compass += 360;
+    const expected = [row.quadro, row.z_m, row.altura_m, row.vel_m_passo, row.rolagem_graus_passo, compass];
+    check(JSON.stringify(plotted[k]) === JSON.stringify(expected),
+          'os graficos aos ' + seconds + ' s: ' + JSON.stringify(plotted[k]) + ' (o CSV: ' + JSON.stringify(expected) + ')');
+  });
+  check(/^Quadro \d+, [\d.]+ s: altitude /.test(await text(page, 'review-readout')),
+        'e dizem em palavras os valores no cursor: ' + JSON.stringify(await text(page, 'review-readout')));
+
   await page.click('#fly');
   await page.waitForFunction(() => document.getElementById('review').hidden);
   check(true, 'e se esconde quando se voa de novo');
