@@ -9,6 +9,7 @@
 // With several pages (an earlier build's beside this one), each is opened in
 // turn after the desktop's run.
 // Usage: node first_frame.mjs FLIGHTSIM PROBE_LIBRARY RUNS PAGE_DIR...
+// (PACE_SECONDS, default 5, the length of each run of the pace.)
 // (bench/first-frame.sh builds the program, the probe and the page, and
 // starts the X server.)
 import { execFileSync, spawn } from 'node:child_process';
@@ -24,6 +25,7 @@ const root = path.join(here, '..');
 const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
 const [flightsim, probe, runsArgument, ...pageDirs] = process.argv.slice(2);
 const runs = Number(runsArgument);
+const paceSeconds = Number(process.env.PACE_SECONDS || 5);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.json': 'application/manifest+json',
@@ -328,9 +330,9 @@ try {
   }
   const url = urls[urls.length - 1];
   const paces = [];
-  for (let run = 0; run < 3; ++run) paces.push([...await pace(browser, url, 5), await desktopPace(5)]);
+  for (let run = 0; run < 3; ++run) paces.push([...await pace(browser, url, paceSeconds), await desktopPace(paceSeconds)]);
   const list = (k) => paces.map((p) => p[k].toFixed(1)).join(', ');
-  console.log('steps per second in flight (the last page), 3 alternated runs of 5 s:');
+  console.log('steps per second in flight (the last page), 3 alternated runs of ' + paceSeconds + ' s:');
   console.log('  page ' + list(0) + '; a bare page\'s 10 ms timer ' + list(1) + '; desktop ' + list(2));
   console.log('  page / desktop ' + (median(paces.map((p) => p[0] / p[2])) * 100).toFixed(1) + ' %, page / bare page ' +
               (median(paces.map((p) => p[0] / p[1])) * 100).toFixed(1) + ' % (medians)');
