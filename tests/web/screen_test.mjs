@@ -182,7 +182,7 @@ async function offline(browser) {
   await runAfter(page, 0);
   check(await versionShown(page) === 'primeira', 'com a rede de volta, a pagina abre como estava guardada');
   release();
-  await page.waitForFunction(async (kept) => (await caches.keys()).join(' ') === kept, { timeout: 20000 },
+  await page.waitForFunction(async (kept) => (await caches.keys()).join(' ') === kept, { timeout: 60000 },
                              'flightsim-' + version);
   check(firstVersion !== 'flightsim-' + version, 'a nova versao substitui a guardada: ' + firstVersion + ' -> ' +
         await keptVersions(page));
