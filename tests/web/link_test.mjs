@@ -265,11 +265,11 @@ const editorHasRun = (page) => page.waitForFunction(() => document.getElementByI
 }
 
 // What a first visit may fetch before its first frame, gzipped. A tablet on
-// a slow, shared network wants 100 KB; the page fetches some 170 KB today,
-// 91 KB of it the program's WebAssembly and 53 KB its script, most of that
-// the browser's GL emulation: the limit holds it from growing until the GL
+// a slow, shared network wants 100 KB; the page fetches some 159 KB today,
+// 91 KB of it the program's WebAssembly and 42 KB its script, much of that
+// the browser's GL emulation: the limit keeps it from growing until the GL
 // is written straight to WebGL.
-const FIRST_FRAME_LIMIT = 180 * 1024;
+const FIRST_FRAME_LIMIT = 170 * 1024;
 
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
