@@ -19,6 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { watchRuns } from '../tests/web/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -181,6 +182,7 @@ async function pageFirstFrame(browser, url, returning, timeCalls) {
   const context = await browser.createBrowserContext();
   if (returning) {
     const first = await context.newPage();
+    await watchRuns(first, { bypassCsp: false });
     await first.goto(url);
     await first.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2 &&
                                 navigator.serviceWorker.controller, { timeout: 20000 });
@@ -245,6 +247,7 @@ async function desktopPace(seconds) {
 // over the same SECONDS.
 async function pace(browser, url, seconds) {
   const page = await browser.newPage();
+  await watchRuns(page, { bypassCsp: false });
   await page.goto(url);
   await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 });
   const steps = await page.evaluate((seconds) => new Promise((resolve) => {

@@ -88,7 +88,7 @@ if [ "${chosen[fuzz]}" = 1 ]; then
 fi
 if [ "${chosen[web]}" = 1 ]; then
   run_stage web "$root/scripts/test-web.sh" "$root/build-web/page-screenshot.png"
-  summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos|FALHA'
+  summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos|antes do primeiro quadro|desempenho|primeira pintura|FALHA'
   run_stage web-bench "$root/bench/short.sh" web
   summary web-bench '^bench: '
 fi
