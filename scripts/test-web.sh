@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The web build's tests: the numbers' unit tests under node, then the page in
-# headless Chromium (tests/web/*_test.mjs). Installs and builds what they
-# need (emscripten, chromium, puppeteer-core, the page and the desktop
-# programs they compare with). With a file name, the page's screenshot is
-# written there.
+# headless Chromium (tests/web/*_test.mjs), with Lighthouse's audit last.
+# Installs and builds what they need (emscripten, chromium, puppeteer-core,
+# the page and the desktop programs they compare with). With a file name, the
+# page's screenshot is written there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 "$root/scripts/install-deps.sh" web-test
@@ -19,3 +19,4 @@ node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
 node "$root/tests/web/screen_test.mjs" "$page"
 node "$root/tests/web/review_test.mjs" "$page"
+node "$root/tests/web/lighthouse_test.mjs" "$page"

@@ -18,7 +18,7 @@ import zlib from 'node:zlib';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { LEFT, RIGHT, check, click, failures, finish, key, launch, newPage, pointer, serve, singleStep, text } =
+const { LEFT, RIGHT, check, click, failures, finish, key, launch, newPage, pointer, serve, singleStep, text, watchRuns } =
   await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -283,6 +283,13 @@ const editorHasRun = (page) => page.waitForFunction(() => document.getElementByI
     check(run.status !== 0 && run.stdout === '' && run.stderr.includes(said), 'make-link.py recusa: ' + said);
   }
 }
+
+// What a first visit may fetch before its first frame, gzipped. A tablet on
+// a slow, shared network wants 100 KB; the page fetches some 182 KB today,
+// 102 KB of it the program's WebAssembly and 42 KB its script, much of that
+// the browser's GL emulation: the limit keeps it from growing until the GL
+// is written straight to WebGL.
+const FIRST_FRAME_LIMIT = 185 * 1024;
 
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -691,13 +698,42 @@ try {
 
   await editor.close();
 
-  // The page's size: every file it serves, compressed as a server would.
+  // What a first visit fetches before the first frame, compressed as a
+  // server would: a fresh profile, each file the page asked for until its
+  // first frame was drawn.
+  const firstVisit = await browser.createBrowserContext();
+  const fresh = await firstVisit.newPage();
+  fresh.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  await watchRuns(fresh);
+  await fresh.evaluateOnNewDocument(() => {
+    const watch = () => {
+      if (window.flightsim && window.flightsim.framesDrawn >= 1) window.firstFrameAt = performance.now();
+      else requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  });
+  await fresh.goto(base);
+  await fresh.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
+  const fetched = await fresh.evaluate(() => [new URL(location.href).pathname, ...performance.getEntriesByType('resource')
+    .filter((entry) => entry.startTime <= window.firstFrameAt).map((entry) => new URL(entry.name).pathname)]);
+  const gzippedSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+  const pageFile = (pathname) => path.join(pageDir, pathname === '/' ? 'index.html' : decodeURIComponent(pathname));
+  const beforeFirstFrame = [...new Set(fetched)].map((pathname) => [pathname, gzippedSize(pageFile(pathname))]);
+  const firstFrameBytes = beforeFirstFrame.reduce((sum, [, size]) => sum + size, 0);
+  console.log('     antes do primeiro quadro: ' + beforeFirstFrame.length + ' arquivos, ' + firstFrameBytes +
+              ' bytes comprimidos com gzip -9 (' + beforeFirstFrame.map(([name, size]) => name + ' ' + size).join(', ') + ')');
+  check(firstFrameBytes <= FIRST_FRAME_LIMIT, 'o que a primeira visita busca antes do primeiro quadro cabe em ' +
+        FIRST_FRAME_LIMIT / 1024 + ' KB comprimido');
+  await firstVisit.close();
+
+  // The page's size: every file it serves, compressed as a server would
+  // (the build's compressed copies are those files).
   let gzipped = 0;
   const count = (folder) => {
     for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
       const file = path.join(folder, entry.name);
       if (entry.isDirectory()) count(file);
-      else gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+      else if (!entry.name.endsWith('.gz')) gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
     }
   };
   count(pageDir);
