@@ -17,6 +17,7 @@ build_targets "$root/build" -- flightsim pgm2terrain
 export FLIGHTSIM="$root/build/flightsim"
 node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
+node "$root/tests/web/editor_test.mjs" "$page"
 node "$root/tests/web/screen_test.mjs" "$page"
 node "$root/tests/web/review_test.mjs" "$page"
 node "$root/tests/web/lighthouse_test.mjs" "$page"
