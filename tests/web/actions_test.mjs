@@ -1,0 +1,152 @@
+// What the page's actions leave on screen, in headless Chromium: links
+// opened at the edges of what they may hold, a new choice or a Back that
+// starts clean, a tape checked or watched again under its own name, the
+// console's bytes and the flight's clock as a person reads them.
+// Usage: node actions_test.mjs [PAGE_DIR] (build-web/page, built if it is not there)
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { check, finish, launch, newPage, openOwn, runAfter, serve, text } = await import('./harness.mjs');
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = pageFolder(process.argv[2]);
+const island = path.join(here, '..', '..', 'examples', 'island');
+const islandTape = fs.readFileSync(path.join(island, 'voo.fita'));
+const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-actions-'));
+
+// A file's DATA.CHECK as a link carries it: raw deflate in base64url, then
+// the CRC-32 of the bytes in 8 hexadecimal digits.
+const data = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
+const sum = (bytes) => zlib.crc32(bytes).toString(16).padStart(8, '0');
+const carried = (bytes) => data(bytes) + '.' + sum(bytes);
+const input = Buffer.from('-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n'), terrain = Buffer.from('1 2\n3 4\n');
+const scenario = 'arquivo.input.txt=' + carried(input) + '&arquivo.t.txt=' + carried(terrain);
+
+const server = await serve(pageDir);
+const base = 'http://127.0.0.1:' + server.address().port + '/';
+const browser = await launch();
+
+// A page opened at URL, once its run has started, or once it has said why
+// it opened nothing.
+async function opened(url, opens) {
+  const page = await newPage(browser);
+  await page.goto(url);
+  await page.waitForFunction((opens) => opens ? window.flightsim : document.getElementById('notice').textContent !== '',
+                             { timeout: 20000 }, opens)
+    .catch(async (error) => { throw new Error(error.message + ': ' + url.slice(0, 80) + ' ' + await text(page, 'notice')); });
+  return page;
+}
+
+try {
+  // Links at the edges of what they may hold: a row opens (its console
+  // then holds SEEN) or is refused with the notice's start.
+  const damaged = (said) => 'Link danificado (' + said + ')';
+  const LINKS = [
+    ['a velocidade 0.25, a menor', '?example=island#fita=' + carried(islandTape) + '&velocidade=0.25&formato=2', null],
+    ['a velocidade 3, fora da lista', '?example=island#fita=' + carried(islandTape) + '&velocidade=3&formato=2', null],
+    ['o nome ..', '#arquivo.%2E%2E=' + carried(terrain) + '&formato=2',
+     damaged('".." não é o nome de um arquivo de uma pasta')],
+    ['o formato duas vezes', '#' + scenario + '&formato=2&formato=2',
+     damaged('o parâmetro formato não está no fim, ou não é um número')],
+    ['uma soma que nao confere', '#arquivo.input.txt=' + data(input) + '.' + sum(terrain) + '&arquivo.t.txt=' +
+     carried(terrain) + '&formato=2', damaged('arquivo "input.txt": a soma de conferência não confere')],
+    ['um ponto a mais nos dados', '#' + scenario + '.00000000&formato=2', damaged('arquivo "t.txt": falta a soma de conferência')],
+    ['o exemplo constructor', '?example=constructor', 'Exemplo desconhecido: "constructor"; aberto o exemplo island.'],
+  ];
+  for (const [what, address, refusal] of LINKS) {
+    const expectedOpen = refusal === null || refusal.startsWith('Exemplo');
+    const page = await opened(base + address, expectedOpen);
+    const [said, flies] = [await text(page, 'notice'), await page.evaluate(() => Boolean(window.flightsim))];
+    check((refusal === null ? said === '' : said.startsWith(refusal)) && flies === expectedOpen,
+          what + (expectedOpen ? ' abre' : ' nao abre') + ': ' + JSON.stringify(said));
+    const speed = /velocidade=([0-9.]+)/.exec(address);
+    if (speed) {
+      const shown = await page.$eval('#speed', (control) => [control.value, control.selectedOptions[0]?.textContent]);
+      check(shown[0] === speed[1] && shown[1] === speed[1], 'e a escolha da velocidade mostra ' + speed[1] + ': ' + shown);
+    }
+    await page.close();
+  }
+
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  // The flight's clock beside the picture: minutes, then two digits of seconds.
+  const status = await text(page, 'status');
+  check(/^(Voando|Pausado) — gravando o voo: [0-9]+:[0-5][0-9]$/.test(status), 'o relogio do voo: ' + JSON.stringify(status));
+  // The picture keeps the right button: no menu of the browser over it.
+  const menuPrevented = await page.$eval('#canvas', (canvas) =>
+    !canvas.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 })));
+  check(menuPrevented, 'o botao direito sobre a imagem nao abre o menu do navegador');
+
+  // Each start clean: the warnings and the notice of the files before are
+  // gone when an example is chosen, and when Back opens the page before.
+  const notInput = { 'notas.txt': '1 2\n3 4\n' };
+  for (const [what, action] of [['um exemplo escolhido', () => page.select('#example', 'valley')],
+                                ['Voltar', () => page.goBack()]]) {
+    await openOwn(page, notInput);
+    const left = [await text(page, 'notice'), await text(page, 'warnings')];
+    const run = await page.evaluate(() => window.flightsim.pageRun);
+    await action();
+    await page.waitForFunction((run) => window.flightsim.pageRun > run && window.flightsim.framesDrawn >= 2, {}, run);
+    const shown = [await text(page, 'notice'), await text(page, 'warnings')];
+    check(left.every((said) => said !== '') && shown.every((said) => said === ''),
+          what + ' apaga o aviso e os avisos do programa de antes: ' + JSON.stringify([left, shown]));
+  }
+
+  // A tape checked twice: the verdict of the last check alone.
+  await page.select('#example', 'island');
+  await page.waitForFunction(() => /Xocmin = -400/.test(document.getElementById('console').textContent));
+  const tapeFile = path.join(work, 'aula.fita');
+  fs.writeFileSync(tapeFile, islandTape);
+  for (const time of ['uma vez', 'de novo']) {
+    // The verdict's lines come together, in one task: the first one added,
+    // the next task sees them all.
+    await page.$eval('#verdict', (element) => {
+      window.verdictCame = new Promise((resolve) => {
+        const seen = new MutationObserver(() => { seen.disconnect(); setTimeout(resolve, 0); });
+        seen.observe(element, { childList: true });
+      }).then(() => element.textContent);
+    });
+    await (await page.$('#tape')).uploadFile(tapeFile);
+    const verdict = await page.evaluate(() => window.verdictCame.then(() => document.getElementById('verdict').textContent));
+    check(verdict === 'reproduz\n', 'a fita conferida ' + time + ': ' + JSON.stringify(verdict));
+  }
+
+  // A tape watched, then watched again with "Assistir", keeps its name:
+  // "Baixar a fita" gives it as the user's file.
+  const session = await browser.target().createCDPSession();
+  const downloads = fs.mkdtempSync(path.join(work, 'baixados-'));
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  let run = await page.evaluate(() => window.flightsim.pageRun);
+  await (await page.$('#tape-file')).uploadFile(tapeFile);
+  await page.waitForFunction((run) => window.flightsim.pageRun > run, { timeout: 20000 }, run);
+  run = await page.evaluate(() => window.flightsim.pageRun);
+  await page.click('#watch');
+  await page.waitForFunction((run) => window.flightsim.pageRun > run, { timeout: 20000 }, run);
+  const downloaded = new Promise((resolve) => {
+    let name = '';
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+  });
+  await page.click('#download');
+  const name = await downloaded;
+  check(name === 'aula.fita' && fs.readFileSync(path.join(downloads, name)).equals(islandTape),
+        'a fita assistida de novo baixa com o seu nome, inteira: ' + name);
+
+  // The console's bytes: a sequence too long for its character (an overlong
+  // form) is a U+FFFD for each of its bytes, as any invalid byte.
+  await openOwn(page, { 'input.txt': Buffer.concat([Buffer.from('-10 10\n-10 10\n0 2\n0 2\na'),
+                                                      Buffer.from([0xe0, 0x80, 0xaf]), Buffer.from('b\n0\n')]) });
+  const echoed = /Arquivo de Entrada do Terreno: (.*) \n/.exec(await text(page, 'console'))?.[1];
+  check(echoed === 'a\uFFFD\uFFFD\uFFFDb', 'uma forma longa demais no eco: um U+FFFD por byte: ' + JSON.stringify(echoed));
+  await page.close();
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+finish('todos os testes das acoes passaram');
