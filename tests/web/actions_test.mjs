@@ -137,6 +137,46 @@ try {
   check(name === 'aula.fita' && fs.readFileSync(path.join(downloads, name)).equals(islandTape),
         'a fita assistida de novo baixa com o seu nome, inteira: ' + name);
 
+  // Files opened for what they hold: an input.txt by its shape (ten words
+  // at the least, with no aircraft), a terrain by the name input.txt gives
+  // it, not the first of two others; the same files chosen again fly again.
+  const scenarioText = '-10 10\n-10 10\n0 2\n0 2\nt.txt\n0\n';
+  const OPENED = [
+    ['um cenario sem naves de outro nome', { 'cenario.txt': scenarioText, 't.txt': '1 2\n3 4\n' },
+     'Aberto: cenario.txt como o input.txt do cenário; t.txt como o terreno t.txt.'],
+    ['dois arquivos, nenhum o terreno', { 'input.txt': scenarioText, 'a.txt': '1 2\n3 4\n', 'b.txt': '5 6\n7 8\n' },
+     'Aberto: input.txt como o input.txt do cenário; a.txt como um arquivo do cenário; b.txt como um arquivo do cenário.'],
+  ];
+  for (const [what, files, said] of OPENED) {
+    const folder = fs.mkdtempSync(path.join(work, 'abertos-'));
+    const paths = Object.entries(files).map(([file, content]) => {
+      fs.writeFileSync(path.join(folder, file), content);
+      return path.join(folder, file);
+    });
+    for (const time of ['', ' de novo']) {
+      const before = await page.evaluate(() => window.flightsim.pageRun);
+      await (await page.$('#files')).uploadFile(...paths);
+      const flew = await page.waitForFunction((before) => window.flightsim.pageRun > before, { timeout: 20000 }, before)
+        .then(() => true, () => false);
+      const notice = await text(page, 'notice');
+      check(flew && notice === said, what + time + ': ' + (flew ? 'voa' : 'nao voa') + '; ' + JSON.stringify(notice));
+    }
+  }
+
+  // "Enviar" after input.txt was typed sends the text typed (typed once the
+  // editor has the run's files).
+  await page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0', { timeout: 20000 });
+  const typed = '-20 20\n-20 20\n0 2\n0 2\nt.txt\n0\n';
+  await page.$eval('#edit-input', (area) => { area.focus(); area.select(); });
+  await page.keyboard.type(typed);
+  await page.$eval('#link', (field) => { field.value = ''; });
+  await page.click('#send');
+  await page.waitForFunction(() => document.getElementById('link').value !== '', { timeout: 20000 });
+  const link = new URL(await page.$eval('#link', (field) => field.value));
+  const sentInput = link.hash.slice(1).split('&').find((parameter) => parameter.startsWith('arquivo.input.txt='));
+  const sent = sentInput && zlib.inflateRawSync(Buffer.from(sentInput.split('=')[1].split('.')[0], 'base64url')).toString();
+  check(sent === typed, 'Enviar manda o input.txt digitado: ' + JSON.stringify(sent));
+
   // The console's bytes: a sequence too long for its character (an overlong
   // form) is a U+FFFD for each of its bytes, as any invalid byte.
   await openOwn(page, { 'input.txt': Buffer.concat([Buffer.from('-10 10\n-10 10\n0 2\n0 2\na'),

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, finish, launch, newPage, runAfter, serve } = await import('./harness.mjs');
+const { check, finish, launch, newPage, openOwn, runAfter, serve, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = pageFolder(process.argv[2]);
@@ -25,6 +25,16 @@ function desktopCheck(name, input) {
   fs.writeFileSync(path.join(folder, 'input.txt'), input);
   fs.writeFileSync(path.join(folder, 'terreno.txt'), islandTerrain);
   return spawnSync(flightsim, ['--check', folder], { encoding: 'utf8' }).stdout;
+}
+
+// The terrain's name the desktop program reads in INPUT: the name its echo
+// prints (without a display it prints the echo, then stops).
+function desktopTerrainName(name, input) {
+  const folder = path.join(work, name);
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'input.txt'), input);
+  const echo = spawnSync(flightsim, [folder], { cwd: folder, encoding: 'utf8', env: { ...process.env, DISPLAY: '' } }).stdout;
+  return /\nArquivo de Entrada do Terreno: (.*) \n/.exec(echo)?.[1];
 }
 
 // Installed before the page's scripts: the next program the page makes
@@ -99,6 +109,43 @@ try {
           what + ': e a conferencia do que foi digitado antes, terminada depois, nao os substitui: ' + JSON.stringify(afterHeld));
     await page.close();
   }
+
+  // The terrain's editor shows the file the program reads, for input.txt
+  // as typed: a bound with its + sign, a name longer than the program reads.
+  const editor = await newPage(browser);
+  await editor.goto(base);
+  await runAfter(editor, 0);
+  await allShown(editor);
+  for (const [what, input] of [['um limite com +', '-10 +10\n-10 10\n0 2\n0 2\nt.txt\n0\n'],
+                               ['um nome de 40 bytes', '-10 10\n-10 10\n0 2\n0 2\n' + 'n'.repeat(40) + '\n0\n']]) {
+    const expected = desktopTerrainName(what.replace(/ /g, '-'), input);
+    await typeInput(editor, input);
+    const shown = await text(editor, 'edit-terrain-name');
+    check(shown === expected, what + ': o editor mostra o terreno que o programa le: ' + JSON.stringify([shown, expected]));
+  }
+  // The terrain typed alone, then flown: the flight reads the terrain typed
+  // (here one the program warns about).
+  await openOwn(editor, { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nt.txt\n1\n0 0 50 90 0 0 0\n', 't.txt': '1 2\n3 4\n' });
+  await allShown(editor);
+  check(await text(editor, 'warnings') === '', 'o cenario aberto voa sem avisos');
+  await editor.$eval('#edit-terrain', (area) => { area.focus(); area.select(); });
+  await editor.keyboard.type('1 2\n3 x\n');
+  const run = await editor.evaluate(() => window.flightsim.pageRun);
+  await editor.click('#fly');
+  await runAfter(editor, run);
+  check(/t\.txt:2:3: /.test(await text(editor, 'warnings')), 'o terreno digitado e o que Voar voa: ' +
+        JSON.stringify(await text(editor, 'warnings')));
+  // The same heightmap chosen twice is converted twice.
+  const heightmap = path.join(here, '..', 'tools', 'small.pgm');
+  for (const time of [1, 2]) {
+    await (await editor.$('#heightmap')).uploadFile(heightmap);
+    await editor.waitForFunction((time) => Number(document.getElementById('heightmap-report').dataset.converted) >= time,
+                                 { timeout: 20000 }, time)
+      .catch(() => {});
+  }
+  const conversions = await editor.$eval('#heightmap-report', (report) => Number(report.dataset.converted || 0));
+  check(conversions === 2, 'o mesmo mapa escolhido duas vezes e convertido duas vezes: ' + conversions);
+  await editor.close();
 } finally {
   await browser.close();
   server.close();
