@@ -30,14 +30,13 @@ const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 
-// A page opened at URL, once its run has started, or once it has said why
-// it opened nothing.
-async function opened(url, opens) {
+// A page opened at URL, once its run has started or it has said why it
+// opened nothing.
+async function opened(url) {
   const page = await newPage(browser);
   await page.goto(url);
-  await page.waitForFunction((opens) => opens ? window.flightsim : document.getElementById('notice').textContent !== '',
-                             { timeout: 20000 }, opens)
-    .catch(async (error) => { throw new Error(error.message + ': ' + url.slice(0, 80) + ' ' + await text(page, 'notice')); });
+  await page.waitForFunction(() => window.flightsim ||
+                             /^(Link|Este link)/.test(document.getElementById('notice').textContent), { timeout: 20000 });
   return page;
 }
 
@@ -59,7 +58,7 @@ try {
   ];
   for (const [what, address, refusal] of LINKS) {
     const expectedOpen = refusal === null || refusal.startsWith('Exemplo');
-    const page = await opened(base + address, expectedOpen);
+    const page = await opened(base + address);
     const [said, flies] = [await text(page, 'notice'), await page.evaluate(() => Boolean(window.flightsim))];
     check((refusal === null ? said === '' : said.startsWith(refusal)) && flies === expectedOpen,
           what + (expectedOpen ? ' abre' : ' nao abre') + ': ' + JSON.stringify(said));
@@ -103,13 +102,17 @@ try {
   const tapeFile = path.join(work, 'aula.fita');
   fs.writeFileSync(tapeFile, islandTape);
   for (const time of ['uma vez', 'de novo']) {
-    // The verdict's lines come together, in one task: the first one added,
-    // the next task sees them all.
+    // The verdict's lines come together, in one task: once the panel holds
+    // a line, the next task sees them all.
     await page.$eval('#verdict', (element) => {
       window.verdictCame = new Promise((resolve) => {
-        const seen = new MutationObserver(() => { seen.disconnect(); setTimeout(resolve, 0); });
+        const seen = new MutationObserver(() => {
+          if (element.textContent === '') return;
+          seen.disconnect();
+          setTimeout(resolve, 0);
+        });
         seen.observe(element, { childList: true });
-      }).then(() => element.textContent);
+      });
     });
     await (await page.$('#tape')).uploadFile(tapeFile);
     const verdict = await page.evaluate(() => window.verdictCame.then(() => document.getElementById('verdict').textContent));
