@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, finish, launch, newPage, openOwn, runAfter, serve, text } = await import('./harness.mjs');
+const { check, finish, holdNextProgram, launch, newPage, openOwn, runAfter, serve, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = pageFolder(process.argv[2]);
@@ -35,24 +35,6 @@ function desktopTerrainName(name, input) {
   fs.writeFileSync(path.join(folder, 'input.txt'), input);
   const echo = spawnSync(flightsim, [folder], { cwd: folder, encoding: 'utf8', env: { ...process.env, DISPLAY: '' } }).stdout;
   return /\nArquivo de Entrada do Terreno: (.*) \n/.exec(echo)?.[1];
-}
-
-// Installed before the page's scripts: the next program the page makes
-// while window.held is {} waits, once its code is compiled, until the test
-// calls window.held.release(), which resolves once the page has it. A check
-// of the editor waits for nothing else: from then on it runs to its end in
-// the tasks already queued.
-function holdNextProgram() {
-  window.held = null;
-  const instantiate = WebAssembly.instantiate;
-  WebAssembly.instantiate = function(...args) {
-    const made = instantiate.apply(this, args);
-    const hold = window.held;
-    if (!hold || hold.release) return made;
-    return new Promise((resolve, reject) => {
-      hold.release = () => made.then(resolve, reject).then(() => {});
-    });
-  };
 }
 
 const findingsList = (page) => page.$$eval('#findings li', (items) => items.map((item) => item.textContent + '\n').join(''));

@@ -118,6 +118,25 @@ export async function watchRuns(page, { bypassCsp = true } = {}) {
   });
 }
 
+// Installed before the page's scripts (evaluateOnNewDocument): the next
+// program the page makes while window.held is {} waits, once its code is
+// compiled, until the test calls window.held.release(), which resolves once
+// the page has it. A run
+// without a window (a check, a review) waits for nothing else: from then
+// on it runs to its end in the tasks already queued.
+export function holdNextProgram() {
+  window.held = null;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function(...args) {
+    const made = instantiate.apply(this, args);
+    const hold = window.held;
+    if (!hold || hold.release) return made;
+    return new Promise((resolve, reject) => {
+      hold.release = () => made.then(resolve, reject).then(() => {});
+    });
+  };
+}
+
 export const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
 
 // A button pressed and released on the canvas at the pointer's place, as

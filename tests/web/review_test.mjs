@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, failures, finish, launch, newPage, runAfter, serve, text } = await import('./harness.mjs');
+const { check, failures, finish, holdNextProgram, launch, newPage, runAfter, serve, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -114,6 +114,40 @@ try {
   await page.click('#fly');
   await page.waitForFunction(() => document.getElementById('review').hidden);
   check(true, 'e se esconde quando se voa de novo');
+
+  // A review held back behind the one of the tape watched after it: the
+  // numbers shown stay the later tape's. That tape, a short flight flown
+  // here, has as many frames as the desktop's CSV of it has rows.
+  const held = await newPage(browser);
+  await held.evaluateOnNewDocument(holdNextProgram);
+  await held.evaluateOnNewDocument(() => document.addEventListener('flightsim-run', () => {
+    if (window.holdReview) { window.holdReview = false; window.held = {}; }
+  }));
+  await held.goto(base);
+  await runAfter(held, 0);
+  await held.waitForFunction(() => window.flightsim.framesDrawn > 5);
+  await held.focus('#canvas');
+  await held.keyboard.press('q');
+  await held.waitForFunction(() => window.flightsim.stopped);
+  const shortTape = Buffer.from(await held.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita'))));
+  const shortFrames = process.env.FLIGHTSIM ? desktopCsv('curta.fita', shortTape).toString('latin1').split('\n').length - 2 : null;
+  fs.writeFileSync(path.join(work, 'curta.fita'), shortTape);
+  fs.writeFileSync(path.join(work, 'longa.fita'), exampleTape);
+  await held.evaluate(() => { window.holdReview = true; });
+  await (await held.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
+  await held.waitForFunction(() => window.held && window.held.release, { timeout: 20000 });
+  await (await held.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
+  await held.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  const later = await text(held, 'review-state');
+  check(shortFrames === null || later.startsWith(shortFrames + ' quadros, '),
+        'a fita assistida por ultimo mostra os seus numeros: ' + JSON.stringify(later) + ' (' + shortFrames + ' quadros no desktop)');
+  await held.evaluate(async () => {
+    await window.held.release();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  });
+  check(await text(held, 'review-state') === later, 'e a revisao da fita de antes, terminada depois, nao os substitui: ' +
+        JSON.stringify(await text(held, 'review-state')));
+  await held.close();
 } finally {
   await browser.close();
   server.close();

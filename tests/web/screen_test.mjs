@@ -381,6 +381,23 @@ async function touch(browser, base) {
         'e pausado com um toque de dois dedos tambem');
   check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) !== 'none',
         'depois do primeiro toque a fileira de teclas aparece');
+  // A finger that wanders as far as a tap may (10 CSS pixels) and is lifted
+  // taps, and steps; a pixel farther it only steers. The tap after it steps
+  // in both, and shows that the steps before it have come.
+  await neverLong(page);
+  for (const [reach, taps] of [[10, true], [11, false]]) {
+    const before = await reports(page);
+    await fingers(page, devtools, 'touchStart', [[200, 100]]);
+    await fingers(page, devtools, 'touchMove', [[200 + reach, 100]]);
+    await fingers(page, devtools, 'touchEnd', []);
+    if (taps) await page.waitForFunction((before) =>
+      document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, { timeout: 20000 }, before)
+      .catch(() => {});
+    await tapStep(page, devtools, 200 + reach, 100);
+    const steps = await reports(page) - before;
+    check(steps === (taps ? 2 : 1), 'um dedo que anda ' + reach + ' pixels e sobe ' + (taps ? 'toca' : 'nao toca') +
+          ': ' + steps + ' passo(s) com o toque seguinte');
+  }
   await page.close();
 }
 
