@@ -21,7 +21,8 @@ std::string recordedEvents(const std::string& events)
     recorder.file = open_memstream(&buffer, &size);
     Console console;
     openConsole(console, nullptr);
-    startTape(recorder, console, *s, 0, 0);
+    std::string reason;
+    EXPECT_TRUE(startTape(recorder, console, *s, 0, 0, reason)) << reason;
     for (char event : events) {
         switch (event) {
         case 't': recordTick(recorder, *s); break;
@@ -76,6 +77,44 @@ TEST(TapeRecorder, ACheckpointEveryHundredFramesAndAllTicksKept)
         pairs += count;
     }
     EXPECT_EQ(130, pairs);
+}
+
+// A tape on a full disk (/dev/full fails every write with ENOSPC): one that
+// cannot write its header has not started, says nothing itself (the refused
+// start says it) and gives the reason; one that fails later says it once.
+TEST(TapeRecorder, AFullDiskBeforeTheStartIsTheStartsToSay)
+{
+    auto s = std::make_unique<SimState>();
+    Console console;
+    openConsole(console, nullptr);
+    TapeRecorder recorder;
+    recorder.path = "voo.fita";
+    recorder.file = std::fopen("/dev/full", "w");
+    ASSERT_NE(nullptr, recorder.file);
+    std::setvbuf(recorder.file, nullptr, _IONBF, 0);
+    std::string reason;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(startTape(recorder, console, *s, 0, 0, reason));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("disco cheio", reason);
+    std::fclose(recorder.file);
+    recorder.file = nullptr;
+
+    TapeRecorder later;
+    later.path = "voo.fita";
+    later.file = std::fopen("/dev/null", "w");
+    std::setvbuf(later.file, nullptr, _IONBF, 0);
+    ASSERT_TRUE(startTape(later, console, *s, 0, 0, reason)) << reason;
+    ASSERT_NE(nullptr, std::freopen("/dev/full", "w", later.file));
+    std::setvbuf(later.file, nullptr, _IONBF, 0);
+    testing::internal::CaptureStderr();
+    for (int tick = 0; tick < 3 * FLUSH_TICKS; ++tick)
+        recordTick(later, *s);
+    EXPECT_FALSE(endTape(later, *s));
+    EXPECT_EQ("erro: nao foi possivel gravar a fita \"voo.fita\": disco cheio; o voo segue, e a fita acaba na ultima "
+              "linha inteira gravada\n",
+              testing::internal::GetCapturedStderr());
+    std::fclose(console.file);
 }
 
 TEST(TapeReader, AKilledRecordingsLastLineIsLeftOut)

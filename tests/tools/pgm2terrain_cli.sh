@@ -150,7 +150,7 @@ if mount -t tmpfs -o size=8k tmpfs "$full" 2>/dev/null; then
   trap 'umount "$full"; rm -rf "$work"' EXIT
   full_reason="disco cheio" full_limit=unlimited
 else
-  full_reason="arquivo grande demais para o sistema de arquivos" full_limit=16
+  full_reason="arquivo grande demais: passa do limite de tamanho de arquivo (ulimit -f) ou do sistema de arquivos" full_limit=16
 fi
 printf 'velho\n' >"$full/t.txt"
 printf 'velho\n' >"$full/terreno.txt"
