@@ -161,7 +161,7 @@ while IFS='|' read -r what setup arguments status line; do
   rm -rf "$f" && mkdir "$f" && (cd "$f" && eval "$setup")
   before=$(state)
   # shellcheck disable=SC2086 # the arguments are split on purpose
-  (ulimit -f "$full_limit"; trap '' XFSZ; cd "$f" && eval exec "\"\$converter\"" $arguments) >"$work/out" 2>"$work/err"
+  (ulimit -f "$full_limit"; cd "$f" && eval exec "\"\$converter\"" $arguments) >"$work/out" 2>"$work/err"
   got=$?
   line=$(eval echo "\"$line\"")
   expect "$what" "$status" $got all 'is_line "$work/err" "$line"' '[ "$(state)" = "$before" ]' 'empty "$work/out"'
