@@ -9,8 +9,8 @@
 namespace {
 int statusOnFailure = 1;
 int (*endedBySignal)() = nullptr;
-int firstFailure = 0;      // the errno of the first write that failed, 0 if none is known
-bool fileLost = false;     // noteFileNotWritten
+int firstFailure = 0;   // the errno of the first write that failed, 0 if none is known
+bool fileLost = false;  // noteFileNotWritten
 
 void checkAtExit()
 {

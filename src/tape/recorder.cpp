@@ -31,12 +31,12 @@ void fail(TapeRecorder& recorder, int error)
         return;
     printError("nao foi possivel gravar a fita \"%s\": %s; o voo segue, e a fita acaba na ultima linha inteira "
                "gravada",
-               escapedText(recorder.path).c_str(), reasonFor(error));
+               escapedText(recorder.path).c_str(), reasonFor(recorder.error));
 }
 
 // What is written so far on the disk itself; a file system that cannot sync
 // (a pipe's, a read-only one's) has nothing to wait for.
-void sync(TapeRecorder& recorder)
+void syncToDisk(TapeRecorder& recorder)
 {
     const int fd = recorder.file ? fileno(recorder.file) : -1;
     errno = 0;
@@ -208,7 +208,7 @@ bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std:
     recorder.console = &console;
     writeText(recorder, headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno));
     writeCheckpoint(recorder, s);
-    sync(recorder);
+    syncToDisk(recorder);
     recorder.started = !recorder.failed;
     if (recorder.failed)
         reason = reasonFor(recorder.error);
@@ -252,7 +252,7 @@ bool endTape(TapeRecorder& recorder, const SimState& s)
     writePending(recorder);
     writeText(recorder, checkpointLine("fim", checkpointNow(recorder, s)));
     flush(recorder);
-    sync(recorder);
+    syncToDisk(recorder);
     const bool closed = std::fclose(recorder.file) == 0;
     const int error = errno;
     recorder.file = nullptr;

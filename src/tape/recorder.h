@@ -43,9 +43,9 @@ struct TapeRecorder {
 bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, std::string& reason);
 
 // Once every check of the start has passed and the tape has started: the
-// temporary becomes the tape
-// at its path, taking the place of the file there with --force (whole, in
-// one rename), or beside nothing. False with the reason if it cannot.
+// temporary becomes the tape at its path, taking the place of the file there
+// with --force (whole, in one rename), or beside nothing. False with the
+// reason if it cannot.
 bool placeTape(TapeRecorder& recorder, std::string& reason);
 
 // A start that was refused after prepareTape: the temporary is removed.
