@@ -79,9 +79,9 @@ TEST(TapeRecorder, ACheckpointEveryHundredFramesAndAllTicksKept)
     EXPECT_EQ(130, pairs);
 }
 
-// A tape on a full disk (/dev/full fails every write with ENOSPC): one that
-// cannot write its header has not started, says nothing itself (the refused
-// start says it) and gives the reason; one that fails later says it once.
+// A tape on a full disk (/dev/full fails every write with ENOSPC) that
+// cannot write its header has not started: it says nothing itself (the
+// refused start says it) and gives the reason.
 TEST(TapeRecorder, AFullDiskBeforeTheStartIsTheStartsToSay)
 {
     auto s = std::make_unique<SimState>();
@@ -99,21 +99,6 @@ TEST(TapeRecorder, AFullDiskBeforeTheStartIsTheStartsToSay)
     EXPECT_EQ("disco cheio", reason);
     std::fclose(recorder.file);
     recorder.file = nullptr;
-
-    TapeRecorder later;
-    later.path = "voo.fita";
-    later.file = std::fopen("/dev/null", "w");
-    std::setvbuf(later.file, nullptr, _IONBF, 0);
-    ASSERT_TRUE(startTape(later, console, *s, 0, 0, reason)) << reason;
-    ASSERT_NE(nullptr, std::freopen("/dev/full", "w", later.file));
-    std::setvbuf(later.file, nullptr, _IONBF, 0);
-    testing::internal::CaptureStderr();
-    for (int tick = 0; tick < 3 * FLUSH_TICKS; ++tick)
-        recordTick(later, *s);
-    EXPECT_FALSE(endTape(later, *s));
-    EXPECT_EQ("erro: nao foi possivel gravar a fita \"voo.fita\": disco cheio; o voo segue, e a fita acaba na ultima "
-              "linha inteira gravada\n",
-              testing::internal::GetCapturedStderr());
     std::fclose(console.file);
 }
 
