@@ -262,7 +262,7 @@ if mount -t tmpfs -o size=4k tmpfs "$work/disco" 2>/dev/null; then
   trap 'umount "$work/disco"; rm -rf "$work"' EXIT
   limit() { "$@"; }
 else
-  limit() { (ulimit -f 4; trap '' XFSZ; "$@"); }
+  limit() { (ulimit -f 4; "$@"); }
 fi
 fill() {
   local wid=$1
