@@ -42,7 +42,7 @@ if [ "$converter" = --disco-cheio ]; then
     head -c 8192 /dev/zero >"$work/disco/enche" 2>/dev/null
     before=$(state)
     # shellcheck disable=SC2086 # the arguments are split on purpose
-    (cd "$work" && timeout 60 "$program" $arguments --record "disco/$tape" $force tsc >"$work/out" 2>"$work/err")
+    (cd "$work" && timeout --foreground 60 "$program" $arguments --record "disco/$tape" $force tsc >"$work/out" 2>"$work/err")
     expect "disco cheio na partida: $what" 2 $? all \
       'err_is "erro: nao foi possivel criar a fita \"disco/$tape\": disco cheio"' unchanged
   done <<'ROWS'
@@ -66,7 +66,7 @@ too_big='arquivo grande demais: passa do limite de tamanho de arquivo (ulimit -f
 # and does not fails its row (124) instead of holding the test.
 deadline=60
 polls=$((deadline * 20))  # of 0.05 s
-window_of() { timeout $deadline xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
+window_of() { timeout --foreground $deadline xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
 
 # fly LIMIT REDIRECTIONS ARGUMENT...: the program in the window, in the
 # background ($pid), from the work folder, under a limit on the size of a
@@ -76,7 +76,7 @@ fly() {
   local limit=$1 redirections=$2
   shift 2
   (cd "$work" && ulimit -f "$limit" &&
-    eval "exec timeout $deadline \"\$program\" \"\$@\" >\"\$work/out\" 2>\"\$work/err\" $redirections") &
+    eval "exec timeout --foreground $deadline \"\$program\" \"\$@\" >\"\$work/out\" 2>\"\$work/err\" $redirections") &
   pid=$!
 }
 # The tape in its place, once the window is open.
@@ -102,7 +102,7 @@ stop() { kill "$pid" 2>/dev/null; wait "$pid"; return 125; }
 # verifies TAPE STATUS FOLDER PATTERN: --verify's status and line; what it
 # printed when it is not.
 verifies() {
-  (cd "$work" && timeout $deadline "$program" --replay "$1" --verify "$3" >"$work/verify" 2>&1)
+  (cd "$work" && timeout --foreground $deadline "$program" --replay "$1" --verify "$3" >"$work/verify" 2>&1)
   local status=$?
   [ "$status" = "$2" ] && grep -q "$4" "$work/verify" && return 0
   echo "  --verify $1: status $status, $(cat "$work/verify")"
