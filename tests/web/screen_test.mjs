@@ -199,7 +199,13 @@ async function offline(browser) {
     .catch(async (error) => { throw new Error(error.message + ': guardados ' + await keptVersions(page) + '; esperados ' + kept); });
   check(firstVersion !== 'flightsim ' + base + ' ' + version, 'a nova versao substitui a guardada, e so ela: ' +
         firstVersion + ' -> ' + await keptVersions(page));
+  // The new version takes the page over once it has dropped the older
+  // caches (then the page says so): what is kept then stays.
+  await page.waitForFunction(() => /nova versão/.test(document.getElementById('notice').textContent), { timeout: 60000 })
+    .catch(() => {});
   check(/nova versão/.test(await text(page, 'notice')), 'e a pagina diz que ela abre ao recarregar');
+  check(await page.evaluate(async () => (await caches.keys()).sort().join(' | ')) === kept,
+        'e guardadas ficam a nova versao e as caches que nao sao desta copia: ' + await keptVersions(page));
   await page.reload();
   await runAfter(page, 0);
   check(await versionShown(page) === 'nova', 'e abre ao recarregar');
@@ -398,6 +404,16 @@ async function touch(browser, base) {
     check(steps === (taps ? 2 : 1), 'um dedo que anda ' + reach + ' pixels e sobe ' + (taps ? 'toca' : 'nao toca') +
           ': ' + steps + ' passo(s) com o toque seguinte');
   }
+  // Two fingers that wander before they lift are still the right button:
+  // the paused flight goes on.
+  const drawnPaused = await framesDrawn(page);
+  await fingers(page, devtools, 'touchStart', [[200, 150], [240, 150]]);
+  await fingers(page, devtools, 'touchMove', [[230, 170], [270, 170]]);
+  await fingers(page, devtools, 'touchEnd', []);
+  const resumed = await page.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 5, { timeout: 20000 },
+                                             drawnPaused).then(() => true, () => false);
+  check(resumed, 'dois dedos que andam e sobem continuam o voo pausado: ' + (await framesDrawn(page) - drawnPaused) +
+        ' quadros desenhados depois');
   await page.close();
 }
 
