@@ -192,7 +192,26 @@ void startTape(TapeRecorder& recorder, Console& console, const SimState& s, std:
                std::uint64_t terrainDigest)
 {
     recorder.console = &console;
-    writeText(recorder, headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno));
+    recorder.header = headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno);
+    writeText(recorder, recorder.header);
+    writeCheckpoint(recorder, s);
+}
+
+void restartTape(TapeRecorder& recorder, const SimState& s)
+{
+    if (recorder.failed || !recorder.file)
+        return;
+    recorder.pending.clear();
+    std::fflush(recorder.file);
+    errno = 0;
+    if (ftruncate(fileno(recorder.file), 0) != 0 || std::fseek(recorder.file, 0, SEEK_SET) != 0)
+        return fail(recorder, errno);
+    recorder.committed = 0;
+    recorder.frames = 0;
+    recorder.runCount = 0;
+    recorder.tickWaiting = false;
+    recorder.ticksSinceFlush = 0;
+    writeText(recorder, recorder.header);
     writeCheckpoint(recorder, s);
 }
 
