@@ -1,0 +1,69 @@
+#include "support/tape_generator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "controls/controls.h"
+#include "main/flight.h"
+#include "tape/recorder.h"
+
+namespace {
+
+void paused(Flight& flight)
+{
+    applyEvent(flight, buttonEvent(BUTTON_RIGHT, BUTTON_UP, 200, 150));
+    for (int tick = 0; tick < 25; ++tick)
+        applyEvent(flight, tickEvent());
+    applyEvent(flight, buttonEvent(BUTTON_LEFT, BUTTON_UP, 200, 150));
+    applyEvent(flight, tickEvent());
+    applyEvent(flight, frameEvent());
+    for (int tick = 0; tick < 25; ++tick)
+        applyEvent(flight, tickEvent());
+    applyEvent(flight, buttonEvent(BUTTON_RIGHT, BUTTON_UP, 200, 150));
+}
+
+void oneSecond(Flight& flight, long long second)
+{
+    applyEvent(flight, pointerEvent(int(180 + second % 7 * 10), int(130 + second % 5 * 10)));
+    const char keys[][2] = {{'b', 7}, {'v', 13}, {second % 34 < 17 ? 'a' : 'd', 17}};
+    for (const auto& key : keys)
+        if (second % key[1] == key[1] - 1) {
+            applyEvent(flight, keyEvent(static_cast<unsigned char>(key[0])));
+            applyEvent(flight, frameEvent());
+        }
+    if (second % 60 == 59)
+        paused(flight);
+    for (int tick = 0; tick < 100; ++tick) {
+        applyEvent(flight, tickEvent());
+        applyEvent(flight, frameEvent());
+    }
+}
+
+}  // namespace
+
+std::string generatedTape(const SimState& start, long long seconds, std::uint64_t scenarioDigest,
+                          std::uint64_t terrainDigest)
+{
+    auto flight = std::make_unique<Flight>();
+    flight->state = start;
+    keepWindowSize(flight->state, 400, 300);
+    flight->nextView = computeCamera(flight->state);
+    char* bytes = nullptr;
+    size_t size = 0;
+    TapeRecorder recorder;
+    recorder.file = open_memstream(&bytes, &size);
+    openConsole(flight->digested, nullptr);
+    flight->console = flight->digested.file;
+    startTape(recorder, flight->digested, flight->state, scenarioDigest, terrainDigest);
+    flight->recorder = &recorder;
+    applyEvent(*flight, windowEvent(400, 300));
+    for (long long second = 0; second < seconds; ++second)
+        oneSecond(*flight, second);
+    applyEvent(*flight, keyEvent('q'));
+    endTape(recorder, flight->state);
+    std::fclose(flight->digested.file);
+    std::string text(bytes, size);
+    std::free(bytes);
+    return text;
+}

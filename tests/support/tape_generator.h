@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scenario/state.h"
+
+// A flight of `seconds` seconds of ticks, recorded through the flight's one
+// entry as the window would tape it, from the scenario `start` (loaded, the
+// window 400 x 300): every second the pointer moves and 100 ticks each draw
+// their frame; every 7 s the camera changes (b), every 13 s the aircraft
+// (v), every 17 s the speed (a, then d); every 60 s a pause of half a second
+// with a single step in it (its hint and its report on the console). The
+// header's digests are the ones given.
+std::string generatedTape(const SimState& start, long long seconds, std::uint64_t scenarioDigest = 0,
+                          std::uint64_t terrainDigest = 0);
