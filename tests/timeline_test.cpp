@@ -60,35 +60,6 @@ struct Played {
     }
 };
 
-// The tape's text cut just after its frame `frame` (a run split there), or
-// just before it (after the events that come before it, the tick of its pair
-// too); the end line left out.
-std::string cutTape(const std::string& text, long long frame, bool beforeIt)
-{
-    std::istringstream in(text);
-    std::string line, cut;
-    long long frames = 0;
-    const long long last = beforeIt ? frame - 1 : frame;
-    for (int number = 1; std::getline(in, line); ++number) {
-        char word[16];
-        long long count = 0;
-        const bool run = std::sscanf(line.c_str(), "%15s %lld", word, &count) == 2 &&
-                         (std::string(word) == "quadro" || std::string(word) == "tique-quadro");
-        if (number > TAPE_HEADER_LINES && (line.rfind("fim ", 0) == 0 || (!beforeIt && frames == last)))
-            break;
-        if (run && frames + count > last) {
-            if (last > frames)
-                cut += std::string(word) + " " + std::to_string(last - frames) + "\n";
-            if (beforeIt && std::string(word) == "tique-quadro")
-                cut += "tique 1\n";
-            break;
-        }
-        cut += line + "\n";
-        frames += run ? count : 0;
-    }
-    return cut;
-}
-
 // The flight that straight play has at the end of `text`, and what it printed.
 struct Straight {
     std::unique_ptr<Played> played;

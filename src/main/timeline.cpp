@@ -114,7 +114,7 @@ const FlightMoment& momentBefore(const Timeline& timeline, long long frame)
 
 // The window's share of a move: the aircraft list as the frame shows it,
 // the window made the taped size (the tape holds until it has it), the
-// frame asked for.
+// frame drawn.
 void showMove(Flight& flight, const Listing& listed, bool listChanged)
 {
     const FlightWindow& window = flight.window;
@@ -126,15 +126,20 @@ void showMove(Flight& flight, const Listing& listed, bool listChanged)
         std::copy_n(listed.fleet, listed.naves, drawn->fleet);
         window.naveListChanged(*drawn);
     }
-    if (s.windowWidth > 0 && s.windowHeight > 0) {
-        const bool resize = s.windowWidth != player.liveWidth || s.windowHeight != player.liveHeight;
+    const bool sized = s.windowWidth > 0 && s.windowHeight > 0;
+    const bool resize = sized && (s.windowWidth != player.liveWidth || s.windowHeight != player.liveHeight);
+    if (sized) {
         player.askedWidth = s.windowWidth;
         player.askedHeight = s.windowHeight;
         player.waitedTicks = resize ? 1 : 0;
         if (window.windowSized)
             window.windowSized(s.windowWidth, s.windowHeight, resize);
     }
-    if (window.askFrame)
+    // Drawn at once, so that what is said next is on the screen; a window
+    // still to take its size draws when it has it.
+    if (!resize && window.drawAgain)
+        window.drawAgain(describeFrame(flight.shown, flight.shownView));
+    else if (window.askFrame)
         window.askFrame();
 }
 

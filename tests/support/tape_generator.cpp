@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "controls/controls.h"
 #include "main/flight.h"
@@ -66,4 +67,30 @@ std::string generatedTape(const SimState& start, long long seconds, std::uint64_
     std::string text(bytes, size);
     std::free(bytes);
     return text;
+}
+
+std::string cutTape(const std::string& text, long long frame, bool beforeIt)
+{
+    std::istringstream in(text);
+    std::string line, cut;
+    long long frames = 0;
+    const long long last = beforeIt ? frame - 1 : frame;
+    for (int number = 1; std::getline(in, line); ++number) {
+        char word[16];
+        long long count = 0;
+        const bool run = std::sscanf(line.c_str(), "%15s %lld", word, &count) == 2 &&
+                         (std::string(word) == "quadro" || std::string(word) == "tique-quadro");
+        if (number > TAPE_HEADER_LINES && (line.rfind("fim ", 0) == 0 || (!beforeIt && frames == last)))
+            break;
+        if (run && frames + count > last) {
+            if (last > frames)
+                cut += std::string(word) + " " + std::to_string(last - frames) + "\n";
+            if (beforeIt && std::string(word) == "tique-quadro")
+                cut += "tique 1\n";
+            break;
+        }
+        cut += line + "\n";
+        frames += run ? count : 0;
+    }
+    return cut;
 }

@@ -14,3 +14,8 @@
 // header's digests are the ones given.
 std::string generatedTape(const SimState& start, long long seconds, std::uint64_t scenarioDigest = 0,
                           std::uint64_t terrainDigest = 0);
+
+// The tape's text cut just after its frame `frame` (a run split there), or
+// just before it (after the events that come before it, the tick of its pair
+// too); the end line left out, so that it replays as a cut tape.
+std::string cutTape(const std::string& text, long long frame, bool beforeIt = false);
