@@ -10,6 +10,7 @@
 
 #include "controls/controls.h"
 #include "main/timeline.h"
+#include "scenario/scenario.h"
 #include "support/scenario_loading.h"
 #include "support/tape_generator.h"
 #include "support/text_files.h"
@@ -41,6 +42,8 @@ struct Played {
         EXPECT_TRUE(readTape(text, tape, problem)) << problem;
         openConsole(flight->digested, target);
         flight->console = flight->digested.file;
+        printLoadEcho(flight->state, flight->console);
+        std::fflush(flight->console);
         startPlayer(player, tape, "t.fita", 400, 300);
         flight->player = &player;
         flight->shown = flight->state;

@@ -7,6 +7,7 @@
 
 #include "controls/controls.h"
 #include "main/flight.h"
+#include "scenario/scenario.h"
 #include "tape/recorder.h"
 
 namespace {
@@ -56,6 +57,8 @@ std::string generatedTape(const SimState& start, long long seconds, std::uint64_
     recorder.file = open_memstream(&bytes, &size);
     openConsole(flight->digested, nullptr);
     flight->console = flight->digested.file;
+    // As the program starts: the echo, then the tape's first checkpoint.
+    printLoadEcho(flight->state, flight->console);
     startTape(recorder, flight->digested, flight->state, scenarioDigest, terrainDigest);
     flight->recorder = &recorder;
     applyEvent(*flight, windowEvent(400, 300));

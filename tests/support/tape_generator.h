@@ -11,7 +11,8 @@
 // their frame; every 7 s the camera changes (b), every 13 s the aircraft
 // (v), every 17 s the speed (a, then d); every 60 s a pause of half a second
 // with a single step in it (its hint and its report on the console). The
-// header's digests are the ones given.
+// console's digests start with the load echo, as the program's, so that the
+// tape verifies over the files whose digests are given.
 std::string generatedTape(const SimState& start, long long seconds, std::uint64_t scenarioDigest = 0,
                           std::uint64_t terrainDigest = 0);
 
