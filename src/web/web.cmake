@@ -43,7 +43,7 @@ target_link_options(flightsim PRIVATE
   -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
   "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
