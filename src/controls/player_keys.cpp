@@ -27,8 +27,10 @@ PlayerAction playerActionOfSpecialKey(int key)
 
 std::string playerKeyHelp()
 {
-    return "Reproducao (--replay na janela): espaco pausa ou segue   , / .  quadro anterior / seguinte\n"
-           "        <- / ->  um segundo (100 quadros)   Home / End  inicio / fim da fita\n"
-           "        Page Up / Page Down  marcador anterior / seguinte (pausa, nave, camera, tomada)\n"
-           "        - / +  metade / dobro da velocidade   t  assume os controles   q  sai\n";
+    return "Na reproducao (--replay na janela):\n"
+           "        espaco  pausa ou segue            , / .   quadro anterior / seguinte\n"
+           "        <- / -> um segundo (100 quadros)  Home / End  inicio / fim da fita\n"
+           "        Page Up / Page Down  marcador anterior / seguinte: pausa, nave, camera,\n"
+           "                tomada dos controles\n"
+           "        - / +   metade / dobro da velocidade      t   assume os controles\n";
 }
