@@ -110,6 +110,7 @@ TEST(Timeline, AnyFrameIsTheFlightStraightPlayHasThere)
         Straight straight(theEnd ? text : cutTape(text, frame, false));
         expectSameFlight(*straight.played->flight, *seeking.flight, where);
         EXPECT_EQ(straight.played->player.frames, seeking.player.frames) << where;
+        EXPECT_EQ(straight.played->flight->ticks, seeking.flight->ticks) << where;
         EXPECT_EQ(theEnd, seeking.player.finished) << where;
         EXPECT_EQ(straight.played->flight->digested.digest, consoleDigest(seeking.flight->digested)) << where;
         EXPECT_EQ(straight.played->flight->digested.bytes, seeking.flight->digested.bytes) << where;

@@ -32,6 +32,7 @@ FlightMoment momentOf(Flight& flight, const Listing& listed)
     std::copy_n(s.eyeOffset, 3, m.eyeOffset);
     std::copy_n(s.centerOffset, 3, m.centerOffset);
     m.nextView = flight.nextView;
+    m.ticks = flight.ticks;
     m.listed = listed;
     m.place = placeOf(*flight.player);
     m.consoleDigest = consoleDigest(flight.digested);
@@ -53,6 +54,7 @@ void returnFlight(Flight& flight, const Timeline& timeline, const FlightMoment& 
     std::copy_n(m.eyeOffset, 3, s.eyeOffset);
     std::copy_n(m.centerOffset, 3, s.centerOffset);
     flight.nextView = m.nextView;
+    flight.ticks = m.ticks;
     returnPlayer(*flight.player, m.place);
     const FlightMoment& first = timeline.moments.front();
     returnConsole(flight.digested, m.consoleDigest, m.consoleBytes, timeline.printed, first.consoleBytes);
@@ -248,8 +250,10 @@ double tapedSeconds(long long ticks) { return double(ticks) * TICK_MS / 1000; }
 
 namespace {
 
-void sayWhere(const Flight& flight, const char* what)
+void sayWhere(const Flight& flight, const char* what, bool said)
 {
+    if (!said)
+        return;
     const TapePlayer& player = *flight.player;
     const Timeline& timeline = *flight.timeline;
     std::fprintf(stderr, "reproducao %s no quadro %lld de %lld (%.2f s de %.2f s)%s\n", what, player.frames,
@@ -257,22 +261,23 @@ void sayWhere(const Flight& flight, const char* what)
                  player.finished ? (timeline.ended ? ", o fim da fita" : ", onde a fita cortada acaba") : "");
 }
 
-void goAndSay(Flight& flight, long long frame)
+void goAndSay(Flight& flight, long long frame, bool said)
 {
     goToFrame(flight, *flight.timeline, frame);
-    sayWhere(flight, flight.player->paused ? "pausada" : "segue");
+    sayWhere(flight, flight.player->paused ? "pausada" : "segue", said);
 }
 
-void changeSpeed(Flight& flight, double factor)
+void changeSpeed(Flight& flight, double factor, bool said)
 {
     TapePlayer& player = *flight.player;
     player.speed = std::clamp(player.speed * factor, MIN_SPEED, MAX_SPEED);
-    std::fprintf(stderr, "reproducao a velocidade %g\n", player.speed);
+    if (said)
+        std::fprintf(stderr, "reproducao a velocidade %g\n", player.speed);
 }
 
 }  // namespace
 
-bool actOnReplay(Flight& flight, PlayerAction action)
+bool actOnReplay(Flight& flight, PlayerAction action, bool said)
 {
     if (!flight.player || !flight.timeline || action == PlayerAction::None)
         return false;
@@ -283,21 +288,21 @@ bool actOnReplay(Flight& flight, PlayerAction action)
     switch (action) {
     case PlayerAction::PlayOrPause:
         player.paused = !player.paused;
-        sayWhere(flight, player.paused ? "pausada" : "segue");
+        sayWhere(flight, player.paused ? "pausada" : "segue", said);
         break;
-    case PlayerAction::SecondBack: goAndSay(flight, now - FRAMES_PER_SECOND_STEP); break;
-    case PlayerAction::SecondOn: goAndSay(flight, now + FRAMES_PER_SECOND_STEP); break;
+    case PlayerAction::SecondBack: goAndSay(flight, now - FRAMES_PER_SECOND_STEP, said); break;
+    case PlayerAction::SecondOn: goAndSay(flight, now + FRAMES_PER_SECOND_STEP, said); break;
     case PlayerAction::FrameBack:
     case PlayerAction::FrameOn:
         player.paused = true;
-        goAndSay(flight, now + (action == PlayerAction::FrameOn ? 1 : -1));
+        goAndSay(flight, now + (action == PlayerAction::FrameOn ? 1 : -1), said);
         break;
-    case PlayerAction::ToStart: goAndSay(flight, 0); break;
-    case PlayerAction::ToEnd: goAndSay(flight, timeline.frames); break;
-    case PlayerAction::MarkerBack: goAndSay(flight, before < 0 ? 0 : before); break;
-    case PlayerAction::MarkerOn: goAndSay(flight, after < 0 ? timeline.frames : after); break;
-    case PlayerAction::Slower: changeSpeed(flight, 0.5); break;
-    case PlayerAction::Faster: changeSpeed(flight, 2); break;
+    case PlayerAction::ToStart: goAndSay(flight, 0, said); break;
+    case PlayerAction::ToEnd: goAndSay(flight, timeline.frames, said); break;
+    case PlayerAction::MarkerBack: goAndSay(flight, before < 0 ? 0 : before, said); break;
+    case PlayerAction::MarkerOn: goAndSay(flight, after < 0 ? timeline.frames : after, said); break;
+    case PlayerAction::Slower: changeSpeed(flight, 0.5, said); break;
+    case PlayerAction::Faster: changeSpeed(flight, 2, said); break;
     default: break;
     }
     return true;

@@ -32,6 +32,7 @@ struct FlightMoment {
     int windowWidth, windowHeight;
     float eyeOffset[3], centerOffset[3];
     CameraView nextView;
+    long long ticks;  // the flight's
     Listing listed;
     TapePlace place;
     std::uint64_t consoleDigest;
@@ -81,6 +82,7 @@ long long markerAfter(const Timeline& timeline, long long frame);
 double tapedSeconds(long long ticks);
 
 // A key of the tape's player, while a tape plays in the window with its
-// timeline: the player acts and says on standard error where the replay
-// is. False, and nothing done, when no tape plays or the key is none.
-bool actOnReplay(Flight& flight, PlayerAction action);
+// timeline: the player acts and, `said`, says on standard error where the
+// replay is (the page's player bar shows it instead). False, and nothing
+// done, when no tape plays or the key is none.
+bool actOnReplay(Flight& flight, PlayerAction action, bool said = true);

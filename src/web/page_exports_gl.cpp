@@ -3,6 +3,7 @@
 
 #include "controls/key_help.h"
 #include "main/callbacks_gl.h"
+#include "main/program.h"
 #include "main/timeline.h"
 
 // The keys, the pointer and the buttons, as --help lists them.
@@ -21,6 +22,46 @@ extern "C" int pageChangeSpeed(double speed)
         return 0;
     flight->player->speed = speed;
     return 1;
+}
+
+// What the page says of the flight on screen, in words: 0 before there is
+// one, 1 flown live (from the start, or taken over from a tape), 2 a tape
+// playing, 3 a tape played to its end or its q.
+extern "C" int pageFlightMode()
+{
+    const Flight* flight = shownFlight();
+    if (!flight)
+        return 0;
+    if (!flight->player)
+        return 1;
+    return flight->player->finished ? 3 : 2;
+}
+
+// Whether the flight's aircraft move (not paused).
+extern "C" int pageFlightRunning()
+{
+    const Flight* flight = shownFlight();
+    return flight && flight->state.running;
+}
+
+// The flight's time in seconds: its ticks, live or taped, so far.
+extern "C" double pageFlightSeconds()
+{
+    const Flight* flight = shownFlight();
+    return flight ? flight->ticks * (TICK_MS / 1000.0) : 0;
+}
+
+// The length in seconds of the tape that plays (its ticks), 0 without one.
+extern "C" double pageTapeSeconds()
+{
+    const Flight* flight = shownFlight();
+    if (!flight || !flight->player)
+        return 0;
+    long long ticks = 0;
+    for (const TapeEvent& event : flight->player->tape->events)
+        if (event.kind == TapeEventKind::Tick || event.kind == TapeEventKind::TickFrame)
+            ticks += event.count;
+    return ticks * (TICK_MS / 1000.0);
 }
 
 namespace {
@@ -77,10 +118,10 @@ extern "C" int pageGoToFrame(double frame)
 // One of the player's actions on the watched tape, as its keys do in the
 // window (PlayerAction's order: 1 play or pause, 2 and 3 a second back and
 // on, 4 and 5 a frame, 6 and 7 the start and the end, 8 and 9 the markers,
-// 10 and 11 the speed): 1 if it acted.
+// 10 and 11 the speed), without the line the window says: 1 if it acted.
 extern "C" int pageTapeAction(int action)
 {
     Flight* flight = watched();
     const bool known = action > int(PlayerAction::None) && action <= int(PlayerAction::Faster);
-    return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action)) ? 1 : 0;
+    return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action), false) ? 1 : 0;
 }
