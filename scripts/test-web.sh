@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web build's tests: the numbers' unit tests under node, then the page in
-# headless Chromium (tests/web/page_test.mjs). Installs what they need
+# headless Chromium (tests/web/*_test.mjs). Installs what they need
 # (emscripten, chromium, puppeteer-core). With a file name, the page's
 # screenshot is written there.
 set -euo pipefail
@@ -15,3 +15,4 @@ ctest --test-dir "$root/build-web" --output-on-failure
 node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
 node "$root/tests/web/screen_test.mjs" "$page"
+node "$root/tests/web/timeline_test.mjs" "$page"

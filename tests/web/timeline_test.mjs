@@ -1,5 +1,5 @@
-// A watched tape as a timeline, through the program's exports, in headless
-// Chromium: the example tape of the island gone to a table of frames (0, 1,
+// A watched tape as a timeline, in headless Chromium, through the program's
+// exports and the player bar under the picture: the example tape of the island gone to a table of frames (0, 1,
 // the middle, the last, past the end), back and on; at each the console
 // holds what flightsim --replay --no-window prints up to the furthest frame
 // reached, once, and the picture is the page's own straight play of the
@@ -150,6 +150,52 @@ try {
                                           window.flightsim._pageTapePlace(7)]);
   check(ends[0] === last && ends[1] === 1 && ends[2] > 0, 'a fita tem ' + last + ' quadros, a linha fim e marcadores: ' + ends);
   await page.close();
+
+  // The player bar, as a user has it: its keys on the bar, a click on it,
+  // its buttons; what it says is where the program is.
+  const barPage = await watch(browser, base, exampleTape, '1');
+  await barPage.waitForFunction(() => !document.getElementById('player-bar').hidden, { timeout: 60000 });
+  const where = () => barPage.evaluate(() => [window.flightsim._pageTapePlace(0), window.flightsim._pageTapePlace(4),
+                                               document.getElementById('player-time').textContent]);
+  await barPage.focus('#player-seek');
+  await barPage.keyboard.press('Space');
+  const [pausedAt, isPaused] = await where();
+  check(isPaused === 1, 'espaco na barra pausa a fita, no quadro ' + pausedAt);
+  const keyRows = [['Home', 0], ['Period', 1], ['Period', 2], ['Comma', 1], ['ArrowRight', 101], ['ArrowLeft', 1],
+                   ['End', last], ['ArrowLeft', last - 100], ['PageUp', null], ['PageDown', null]];
+  for (const [name, expected] of keyRows) {
+    const [before] = await where();
+    await barPage.keyboard.press(name);
+    const [frame, , said] = await where();
+    if (expected !== null) check(frame === expected, 'a tecla ' + name + ' na barra leva ao quadro ' + expected + ': ' + frame);
+    else check(name === 'PageUp' ? frame < before : frame > before, 'a tecla ' + name + ' leva a um marcador: ' + before + ' a ' + frame);
+    check(said.endsWith('quadro ' + frame + ' de ' + last), 'a barra diz o quadro: ' + said);
+  }
+  const tickCount = await barPage.$$eval('#player-bar .tick', (list) => list.length);
+  check(tickCount === ends[2], 'a barra mostra os ' + ends[2] + ' marcadores: ' + tickCount);
+  // A click at the middle of the bar goes to the frame there, and its
+  // picture and console are straight play's up to there.
+  const box = await barPage.$eval('#player-seek', (seek) => { const r = seek.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  await barPage.mouse.click(box[0] + box[2] / 2, box[1] + box[3] / 2);
+  const [clicked] = await where();
+  check(Math.abs(clicked - last / 2) < last / 10, 'um clique no meio da barra vai ao meio da fita: ' + clicked);
+  const clickedPicture = await barPage.evaluate((frame) => {
+    window.flightsim._pageGoToFrame(frame);
+    return window.readFrame();
+  }, clicked);
+  await barPage.click('#player-play');
+  check((await where())[1] === 0, 'o botao Continuar segue a fita');
+  await barPage.close();
+  const count = differing(await lastFramePlayed(browser, base, cutTape(exampleTape, clicked)), clickedPicture);
+  check(count === 0, 'no quadro do clique a imagem e a da reproducao direta: ' + count + ' pixels diferentes');
+
+  // A cut tape: the bar ends where it stops and says so.
+  const cutPage = await watch(browser, base, cutTape(exampleTape, 1500), '8');
+  await cutPage.waitForFunction(() => window.endSaid && !document.getElementById('player-bar').hidden, { timeout: 60000 });
+  const cutWords = await cutPage.evaluate(() => [window.flightsim._pageTapePlace(1),
+                                                  document.getElementById('player-cut').textContent]);
+  check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
+  await cutPage.close();
   for (const [name, frame, picture] of seen) {
     if (frame === 0) continue;
     const count = differing(await lastFramePlayed(browser, base, frame === last ? exampleTape : cutTape(exampleTape, frame)),
