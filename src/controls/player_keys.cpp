@@ -27,7 +27,7 @@ PlayerAction playerActionOfSpecialKey(int key)
 
 std::string playerKeyHelp()
 {
-    return "Na reproducao (--replay na janela):\n"
+    return "Na reproducao de uma fita (--replay na janela, Assistir na pagina):\n"
            "        espaco  pausa ou segue            , / .   quadro anterior / seguinte\n"
            "        <- / -> um segundo (100 quadros)  Home / End  inicio / fim da fita\n"
            "        Page Up / Page Down  marcador anterior / seguinte: pausa, nave, camera,\n"

@@ -2,14 +2,16 @@
 #include <string>
 
 #include "controls/key_help.h"
+#include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "main/timeline.h"
 
-// The keys, the pointer and the buttons, as --help lists them.
+// The keys, the pointer, the buttons and the player's keys, as --help lists
+// them.
 extern "C" const char* pageKeyHelp()
 {
-    static const std::string text = keyHelp();
+    static const std::string text = keyHelp() + playerKeyHelp();
     return text.c_str();
 }
 
