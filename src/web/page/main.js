@@ -11,6 +11,7 @@ import './status.js';
 import './player.js';
 import './open.js';
 import './send.js';
+import './review.js';
 import './screen.js';
 import './touch.js';
 import './offline.js';
