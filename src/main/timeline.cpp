@@ -153,10 +153,8 @@ void buildTimeline(const Flight& flight, Timeline& timeline)
     auto scratch = std::make_unique<Flight>();
     scratch->state = flight.state;
     scratch->nextView = flight.nextView;
-    char* printedBytes = nullptr;
-    size_t printedSize = 0;
-    FILE* printed = open_memstream(&printedBytes, &printedSize);
-    openConsole(scratch->digested, printed);
+    openConsole(scratch->digested, nullptr);
+    scratch->digested.kept = &timeline.printed;
     scratch->console = scratch->digested.file;
     // It starts where the flight's own console is.
     scratch->digested.digest = flight.digested.digest;
@@ -184,10 +182,6 @@ void buildTimeline(const Flight& flight, Timeline& timeline)
     timeline.ticks = player.ticks;
     timeline.ended = player.tape->ended;
     std::fclose(scratch->digested.file);
-    std::fclose(printed);
-    if (printedBytes)
-        timeline.printed.assign(printedBytes, printedSize);
-    std::free(printedBytes);
 }
 
 void goToFrame(Flight& flight, const Timeline& timeline, long long frame)

@@ -24,6 +24,8 @@ ssize_t passOn(void* cookie, const char* bytes, size_t size)
     console.digest = fnv1a(bytes, size, console.digest);
     const long long start = console.bytes;
     console.bytes += static_cast<long long>(size);
+    if (console.kept)
+        console.kept->append(bytes, size);
     // Only what the target has not had yet.
     const size_t seen = static_cast<size_t>(std::clamp(console.passedOn - start, 0LL, static_cast<long long>(size)));
     if (console.target && seen < size)
@@ -38,6 +40,7 @@ void openConsole(Console& console, FILE* target)
     console.target = target;
     console.digest = FNV_OFFSET;
     console.bytes = console.passedOn = 0;
+    console.kept = nullptr;
     cookie_io_functions_t functions{nullptr, passOn, nullptr, nullptr};
     console.file = fopencookie(&console, "w", functions);
 }

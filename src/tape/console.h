@@ -15,6 +15,7 @@ struct Console {
     std::uint64_t digest;    // of every byte so far, once `file` is flushed
     long long bytes;         // printed so far
     long long passedOn;      // of the stream, the bytes the target has had
+    std::string* kept;       // where every byte is kept too, or nullptr
 };
 
 // Opens the console; the Console must stay where it is while it is open.

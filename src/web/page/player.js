@@ -1,22 +1,14 @@
-// The player bar under the picture while a tape is watched: play and pause,
-// a frame back and on, the marker before and after, a bar to click or drag
-// to any frame with the tape's markers as ticks on it, and the time: elapsed
-// and whole, in seconds and frames. On the bar the keys are a video
-// player's: Space plays or pauses, Left and Right go a second (100 frames),
-// Home and End to the start and the end, comma and full stop a frame, Page
-// Up and Page Down to the markers. The program does the moves (the same as
-// the window replay's keys); the bar only shows where the tape is.
+// The player bar of a watched tape (docs/page.md): the program moves, the
+// bar shows where the tape is; its keys are a video player's.
 import { on, shown } from './run.js';
 
 const bar = document.getElementById('player-bar');
-// The program's player actions, in its order (see pageTapeAction).
 const ACTION = { playOrPause: 1, secondBack: 2, secondOn: 3, frameBack: 4, frameOn: 5, start: 6, end: 7,
                  markerBack: 8, markerOn: 9 };
 const KEYS = { ' ': 'playOrPause', ArrowLeft: 'secondBack', ArrowRight: 'secondOn', ',': 'frameBack', '.': 'frameOn',
                Home: 'start', End: 'end', PageUp: 'markerBack', PageDown: 'markerOn' };
 const MARKER_WORDS = ['pausa', 'outra nave', 'outra câmera', 'controles assumidos'];
 
-// A new element: its properties, its attributes (aria-*, title), its children.
 function element(tag, properties = {}, attributes = {}, ...children) {
   const made = Object.assign(document.createElement(tag), properties);
   for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
@@ -49,8 +41,7 @@ const program = () => {
 const place = (flightsim, what) => flightsim._pageTapePlace(what);
 const seconds = (ticks) => (ticks / 100).toFixed(2).replace('.', ',');
 
-// The bar as the tape is now; hidden when no tape plays (none, or taken over).
-let marked = null;  // the program whose markers the ticks show
+let marked = null;  // the program whose markers are drawn
 function show() {
   const flightsim = program();
   bar.hidden = !flightsim;
@@ -75,7 +66,6 @@ function show() {
   cut.textContent = ended ? '' : 'A fita foi cortada: acaba aqui, sem a linha fim.';
 }
 
-// The markers as ticks, once a tape is watched.
 function showMarkers(flightsim) {
   ticks.replaceChildren();
   const whole = place(flightsim, 1), count = place(flightsim, 7);
@@ -109,7 +99,6 @@ seek.addEventListener('keydown', (event) => {
 });
 
 let timer = null;
-// The program starts once its run is told: the bar shows from its first frame.
 on('run', (run) => {
   clearInterval(timer);
   timer = run.watching ? setInterval(show, 100) : null;
