@@ -738,7 +738,7 @@ try {
   };
   count(pageDir);
   console.log('     a pagina inteira, com o conversor e os exemplos: ' + gzipped + ' bytes comprimidos com gzip -9');
-  check(gzipped <= 310 * 1024, 'a pagina inteira cabe em 310 KB comprimida');
+  check(gzipped <= 300 * 1024, 'a pagina inteira cabe em 300 KB comprimida');
 } catch (error) {
   failures.push('o teste parou: ' + error.message);
   console.log('FALHA ' + error.stack);
