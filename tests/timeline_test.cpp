@@ -190,7 +190,8 @@ TEST(Timeline, GoingBackWhileRecordingRecordsTheTapeUpToThere)
     TapeRecorder recorder;
     recorder.file = fdopen(mkstemp(path), "w");
     ASSERT_NE(nullptr, recorder.file);
-    startTape(recorder, played.flight->digested, played.flight->state, 0, 0);
+    std::string reason;
+    ASSERT_TRUE(startTape(recorder, played.flight->digested, played.flight->state, 0, 0, reason)) << reason;
     played.flight->recorder = &recorder;
     goToFrame(*played.flight, played.timeline, 5000);
     goToFrame(*played.flight, played.timeline, 2345);

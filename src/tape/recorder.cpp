@@ -209,6 +209,11 @@ bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std:
     recorder.header = headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno);
     writeText(recorder, recorder.header);
     writeCheckpoint(recorder, s);
+    syncToDisk(recorder);
+    recorder.started = !recorder.failed;
+    if (recorder.failed)
+        reason = reasonFor(recorder.error);
+    return recorder.started;
 }
 
 void restartTape(TapeRecorder& recorder, const SimState& s)
@@ -227,11 +232,6 @@ void restartTape(TapeRecorder& recorder, const SimState& s)
     recorder.ticksSinceFlush = 0;
     writeText(recorder, recorder.header);
     writeCheckpoint(recorder, s);
-    syncToDisk(recorder);
-    recorder.started = !recorder.failed;
-    if (recorder.failed)
-        reason = reasonFor(recorder.error);
-    return recorder.started;
 }
 
 void recordTick(TapeRecorder& recorder, const SimState& s)

@@ -59,7 +59,8 @@ std::string generatedTape(const SimState& start, long long seconds, std::uint64_
     flight->console = flight->digested.file;
     // As the program starts: the echo, then the tape's first checkpoint.
     printLoadEcho(flight->state, flight->console);
-    startTape(recorder, flight->digested, flight->state, scenarioDigest, terrainDigest);
+    std::string unwritten;  // a tape in memory is always written
+    startTape(recorder, flight->digested, flight->state, scenarioDigest, terrainDigest, unwritten);
     flight->recorder = &recorder;
     applyEvent(*flight, windowEvent(400, 300));
     for (long long second = 0; second < seconds; ++second)
