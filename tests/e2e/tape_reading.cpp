@@ -58,13 +58,15 @@ std::vector<std::string> eventsOf(const std::string& tape)
     return events;
 }
 
-// Waits until the program's standard error (or output) holds `wanted`.
-bool waitForText(ProgramSession& program, const std::string& wanted, double seconds, bool output)
+bool waitForText(ProgramSession& program, const std::string& wanted, bool output)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while ((output ? program.standardOutput() : program.standardError()).find(wanted) == std::string::npos)
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    const auto holds = [&] {
+        return (output ? program.standardOutput() : program.standardError()).find(wanted) != std::string::npos;
+    };
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!holds())
+        if (!program.running() || std::chrono::steady_clock::now() > hang)
+            return holds();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return true;

@@ -238,7 +238,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     // The options as --name=value, as GNU programs take them too.
     ProgramSession replay(scenario(), StartArguments({"--replay=" + tape, "--frames=" + frames}));
     ASSERT_TRUE(replay.waitForWindow());
-    ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
+    ASSERT_TRUE(waitForText(replay, "acabou")) << replay.standardError();
     EXPECT_EQ(recorded, replay.standardOutput());
     replay.key("q");
     EXPECT_EQ(0, replay.waitForExit());
@@ -403,7 +403,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         ProgramSession program(scenario(), StartArguments(words));
         ASSERT_TRUE(program.waitForWindow());
         if (row.liveEvents) {
-            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", true));
             program.resize(500, 350);
             program.pointer(20, 30);
             program.click(1);
@@ -411,7 +411,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
             program.key("h");
             program.resize(400, 300);
         }
-        ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
+        ASSERT_TRUE(waitForText(program, "acabou")) << program.standardError();
         program.key("q");
         ASSERT_EQ(0, program.waitForExit());
         EXPECT_EQ(printed, program.standardOutput()) << row.options[0];

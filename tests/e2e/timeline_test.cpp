@@ -45,7 +45,7 @@ RgbImage lastFramePlayed(const std::string& tape)
 {
     ProgramSession program(island(tape), StartArguments({"--replay", "voo.fita", "--speed", "8", "--frames", "film"}));
     EXPECT_TRUE(program.waitForWindow());
-    EXPECT_TRUE(waitForText(program, "acabou", 60)) << program.standardError();
+    EXPECT_TRUE(waitForText(program, "acabou")) << program.standardError();
     // Every picture is written whole before the end is said.
     RgbImage last;
     for (int picture = 1;; ++picture) {
