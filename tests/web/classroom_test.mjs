@@ -88,6 +88,9 @@ async function classroomLoop() {
         carried['terreno.txt']?.equals(fs.readFileSync(path.join(root, 'examples', 'island', 'terreno.txt'))),
         'o professor manda o cenario editado, sem voar: o link leva as edicoes e o terreno, sem fita');
   check(/o cenário editado, ainda sem voo/.test(sent.notice), 'e a pagina diz o que mandou: ' + sent.notice);
+  check(sent.link.length > 2000 && /Passa de 2\.000 caracteres: e-mail e chat podem cortá-lo/.test(sent.notice) &&
+        await teacher.$eval('#send-files', (button) => !button.hidden),
+        'um link de mais de 2.000 caracteres vai com o aviso, e a pagina oferece os arquivos');
 
   // The student, on a touch screen: the link opens, a flight by the row of
   // keys, q, and the flight sent through the share sheet.
