@@ -39,6 +39,8 @@ export function stateWords(state) {
       return state.watching ?
         ['Terminado: a fita parou em ' + time + '.', 'Assistir vê de novo; Voar voa o cenário.'] :
         ['Terminado: voo de ' + time + ' gravado.', 'Enviar manda este voo; Voar voa de novo; Baixar a fita guarda-a.'];
+    case 'no-webgl':
+      return ['Sem WebGL: o programa não desenha.', 'O aviso abaixo da imagem diz o que tentar.'];
     default:
       return ['', ''];
   }
