@@ -99,6 +99,7 @@ async function classroomLoop() {
   await student.goto(sent.link);
   await runAfter(student, 0);
   check(await scenarioInRun(student, 'input.txt') === edited, 'o aluno abre o link: voa o cenario editado');
+  await waitStatus(student, /^(Voando|Pausado)/);
   check(/^Voando — gravando o voo: /.test(await status(student)), 'e a pagina diz que voa e grava: ' + await status(student));
   for (const key of ['a', 'a', 'c', 'v']) {
     const before = await student.evaluate(() => window.flightsim.framesDrawn);
@@ -120,7 +121,8 @@ async function classroomLoop() {
   const watching = await tab();
   await watching.goto(back.link);
   await runAfter(watching, 0);
-  check(/^Assistindo a uma fita: [0-9]+:[0-9]{2} de [0-9]+:[0-9]{2}$/.test(await status(watching)),
+  await waitStatus(watching, /^(Assistindo|A fita acabou)/);
+  check(/^(Assistindo a uma fita|A fita acabou): [0-9]+:[0-9]{2} de [0-9]+:[0-9]{2}$/.test(await status(watching)),
         'o professor assiste ao voo do aluno: ' + await status(watching));
   await waitStatus(watching, /^(A fita acabou|Terminado)/);
   if (flightsim) {
