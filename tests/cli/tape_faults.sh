@@ -6,6 +6,12 @@
 # the files' state (names and checksums of everything in the work folder)
 # before and after. Runs on an X server of its own (with-x-server.sh).
 set -u
+# The small disk of the last rows is mounted in a mount namespace of the
+# script's own where one can be made: no one else sees it, and it goes with
+# the script's last process however the script ends.
+if [ -z "${TAPE_FAULTS_OWN_MOUNTS:-}" ] && unshare -m --propagation private true 2>/dev/null; then
+  TAPE_FAULTS_OWN_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
+fi
 . "$(dirname "$0")/../support/expect.sh"
 program=$1
 examples=$2
@@ -181,18 +187,60 @@ xdotool key --window "$wid" q 2>/dev/null
 wait "$pid"
 expect "q numa fita so de quadros" 0 $? empty "$work/err"
 
-# Each end signal: the end line as q writes it, and 128 + N.
+# Each end signal, in a flight running and paused (the right button, once the
+# tape holds its release; paused ticks still come), and in a replay in the
+# window: a recorded flight writes the end line as q writes it, and each
+# ends with 128 + N, not at the end of its tape or never.
+# The tape alone under its one name: no hidden file it was written as.
+alone() { [ "$(stat -c %h "$work/sinal.fita")" = 1 ] && ! ls -A "$work" | grep -q '^\.sinal\.fita'; }
 for signal in INT:130 TERM:143 HUP:129; do
-  rm -f "$work/sinal.fita"
-  (cd "$work" && exec timeout $deadline "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
+  for paused in "" " pausado"; do
+    rm -f "$work/sinal.fita"
+    (cd "$work" && exec timeout $deadline "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
+    pid=$!
+    started sinal.fita
+    if [ -n "$paused" ]; then
+      xdotool click --window "$(window_of)" 3
+      for _ in $(seq 1 $polls); do grep -q '^botao 2 1 ' "$work/sinal.fita" && break; sleep 0.05; done
+    fi
+    kill -"${signal%%:*}" "$pid"
+    wait "$pid"
+    status=$?
+    run --replay sinal.fita --verify sc
+    expect "sinal ${signal%%:*}$paused" "${signal#*:}" "$status" all 'same "$work/out" reproduz' \
+      'tail -1 "$work/sinal.fita" | grep -q "^fim "' alone
+  done
+  (cd "$work" && exec timeout $deadline "$program" --replay voo.fita --speed 0.25 tsc >"$work/out" 2>"$work/err") &
   pid=$!
-  started sinal.fita
+  window_of >/dev/null
   kill -"${signal%%:*}" "$pid"
   wait "$pid"
-  status=$?
-  run --replay sinal.fita --verify sc
-  expect "sinal ${signal%%:*}" "${signal#*:}" "$status" all 'same "$work/out" reproduz' 'tail -1 "$work/sinal.fita" | grep -q "^fim "'
+  expect "sinal ${signal%%:*} numa reproducao na janela" "${signal#*:}" $? empty "$work/err"
 done
+
+# An end signal in a replay without a window acts at the next event: a tape
+# of 20000 single steps prints 6 MB, its standard output a pipe read only
+# after the signal; what still comes is what the pipe and the program's
+# buffer held, far less than a tenth of it.
+{ printf '%s\njanela 400 300\ntique-quadro 1\nbotao 2 0 5 5\nbotao 2 1 5 5\n' "$header"
+  for k in $(seq 2 20001); do
+    printf 'botao 0 0 5 5\nbotao 0 1 5 5\ntique 1\nquadro 1\n'
+    [ $((k % 100)) = 0 ] && printf 'conferencia %d 0 0\n' "$k"
+  done; } >"$work/passos.fita"
+mkfifo "$work/saida"
+for signal in INT:130 TERM:143 HUP:129; do
+  (cd "$work" && exec timeout $deadline "$program" --replay passos.fita --no-window tsc >"$work/saida" 2>"$work/err") &
+  pid=$!
+  exec 3<"$work/saida"
+  head -c 1 <&3 >/dev/null
+  kill -"${signal%%:*}" "$pid"
+  rest=$(wc -c <&3)
+  exec 3<&-
+  wait "$pid"
+  expect "sinal ${signal%%:*} numa reproducao sem janela ($rest bytes depois dele)" "${signal#*:}" $? \
+    all '[ "$rest" -lt 600000 ]'
+done
+rm "$work/saida" "$work/passos.fita"
 
 # Standard output on a full disk under a recorded flight: the flight and its
 # tape go on, q ends it with one erro line and status 1, and the tape is whole.

@@ -7,18 +7,21 @@
 // after two links; damaged, cut and newer links; every control's size on a
 // touch screen and elsewhere; and no script error nor breach of the page's
 // policy over all of it.
-// Usage: FLIGHTSIM=PROGRAM node classroom_test.mjs PAGE_DIR
+// Usage: [FLIGHTSIM=PROGRAM] node classroom_test.mjs [PAGE_DIR]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { check, failures, launch, linkFiles, newPage, runAfter, serve, text } from './harness.mjs';
+import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { check, failures, finish, launch, linkFiles, newPage, runAfter, serve, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
-const [pageDir] = process.argv.slice(2);
-const flightsim = process.env.FLIGHTSIM && path.resolve(process.env.FLIGHTSIM);
+const pageDir = pageFolder(process.argv[2]);
+const flightsim = desktopPrograms();
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-classroom-'));
 
 const server = await serve(pageDir);
@@ -299,9 +302,5 @@ try {
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-check(failures.length === 0, 'nenhum erro de script nem de politica em todo o caminho: ' + failures.join('; '));
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes da sala de aula passaram');
+check(failures.length === 0, 'nenhum erro de script nem de politica em todo o caminho');
+finish('todos os testes da sala de aula passaram');
