@@ -36,14 +36,6 @@ void verify(Flight& flight, const Checkpoint& recorded, int line)
     verifyCheckpoint(flight.verifier, recorded, line, flightConsoleDigest(flight), navesDigest(flight.state));
 }
 
-void apply(Flight& flight, const PlayedEvent& played)
-{
-    if (played.isCheckpoint)
-        verify(flight, played.checkpoint->checkpoint, played.checkpoint->line);
-    else
-        applyEvent(flight, played.event);
-}
-
 void verifyTheEnd(Flight& flight)
 {
     const Tape& tape = *flight.player->tape;
@@ -56,7 +48,7 @@ void playTimerTick(Flight& flight)
     TapePlayer& player = *flight.player;
     beginTimerTick(player);
     for (PlayedEvent played; nextInTimerTick(player, played);)
-        apply(flight, played);
+        applyPlayed(flight, played);
     if (!endOfTimerTick(player))
         return;
     verifyTheEnd(flight);
@@ -108,6 +100,14 @@ void handleWhilePlaying(Flight& flight, const FlightEvent& event)
 }
 
 }  // namespace
+
+FlightAsks applyPlayed(Flight& flight, const PlayedEvent& played)
+{
+    if (!played.isCheckpoint)
+        return applyEvent(flight, played.event);
+    verify(flight, played.checkpoint->checkpoint, played.checkpoint->line);
+    return FlightAsks::Nothing;
+}
 
 FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
 {
@@ -178,7 +178,7 @@ void playTapeToEnd(Flight& flight, bool stopAtDifference, const EventWatcher& be
                              nextEvent(*flight.player, played);) {
         if (beforeEvent && !played.isCheckpoint)
             beforeEvent(flight, played.event);
-        apply(flight, played);
+        applyPlayed(flight, played);
     }
     if (!caughtEndSignal())
         verifyTheEnd(flight);

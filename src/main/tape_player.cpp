@@ -52,7 +52,7 @@ void advance(TapePlayer& player)
 // The next event of the tape, or one of its run; `drawn` says whether a
 // frame's picture is drawn. A tick-frame pair hands out its tick, and its
 // frame the next time.
-bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
+bool takeEvent(TapePlayer& player, bool drawn, PlayedEvent& played)
 {
     if (player.frameOwed) {
         player.frameOwed = false;
@@ -85,6 +85,17 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
     default: break;
     }
     advance(player);
+    return true;
+}
+
+bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
+{
+    if (!takeEvent(player, drawn, played))
+        return false;
+    if (!played.isCheckpoint && played.event.kind == TapeEventKind::Tick)
+        ++player.ticks;
+    if (!played.isCheckpoint && played.event.kind == TapeEventKind::Frame)
+        ++player.frames;
     return true;
 }
 
@@ -142,11 +153,32 @@ void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, 
 
 bool nextEvent(TapePlayer& player, PlayedEvent& played) { return take(player, true, played); }
 
+TapePlace placeOf(const TapePlayer& player)
+{
+    return {player.event,  player.playedOfRun, player.checkpoint,  player.frames,
+            player.ticks,  player.finished,    player.askedWidth, player.askedHeight};
+}
+
+void returnPlayer(TapePlayer& player, const TapePlace& place)
+{
+    player.event = place.event;
+    player.playedOfRun = place.playedOfRun;
+    player.checkpoint = place.checkpoint;
+    player.frames = place.frames;
+    player.ticks = place.ticks;
+    player.finished = place.finished;
+    player.askedWidth = place.askedWidth;
+    player.askedHeight = place.askedHeight;
+    player.frameOwed = false;
+    player.endReported = false;
+    player.waitedTicks = 0;
+}
+
 void beginTimerTick(TapePlayer& player)
 {
     player.ticksLeft = 0;
     player.framesAlone = 0;
-    player.tickHeld = player.endReported || waitingForWindow(player);
+    player.tickHeld = player.endReported || player.paused || waitingForWindow(player);
     if (player.tickHeld)
         return;
     player.owedTicks += player.speed;

@@ -8,6 +8,7 @@ import { editedScenario } from './editor.js';
 import { openAddress, rememberExample } from './links.js';
 import { chosenTapeName, watchTape } from './watch.js';
 import './status.js';
+import './player.js';
 import './open.js';
 import './send.js';
 import './review.js';
