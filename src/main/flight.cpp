@@ -1,6 +1,7 @@
 #include "main/flight.h"
 
 #include "controls/controls.h"
+#include "controls/key_table.h"
 #include "main/end_signals.h"
 #include "main/run_control.h"
 #include "messages/messages.h"
@@ -62,9 +63,10 @@ void playTimerTick(Flight& flight)
     verifyTheEnd(flight);
     // The normal end of a replay: said, and not as a warning.
     std::fprintf(stderr,
-                 "a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo "
+                 "a fita \"%s\" acabou: a janela fica como a fita a deixou; %c sai, %c assume os controles e o voo "
                  "segue ao vivo\n",
-                 escapedText(player.name).c_str());
+                 escapedText(player.name).c_str(), keyOf(REPLAY_KEYS, KeyAction::Quit),
+                 keyOf(REPLAY_KEYS, KeyAction::TakeOver));
     warnTapeEnd(*player.tape, player.name, &flight.verifier.finding);
 }
 
@@ -78,6 +80,13 @@ void takeOver(Flight& flight)
     applyEvent(flight, takeOverEvent());
     if (player.liveWidth != flight.state.windowWidth || player.liveHeight != flight.state.windowHeight)
         handleWindowEvent(flight, windowEvent(player.liveWidth, player.liveHeight));
+}
+
+// A key of the replay's (key_table.h) doing `action`.
+bool isReplayKey(const FlightEvent& event, KeyAction action)
+{
+    const KeyBinding* binding = findKey(REPLAY_KEYS, static_cast<unsigned char>(event.value[0]));
+    return event.kind == TapeEventKind::Key && binding && binding->action == action;
 }
 
 void handleWhilePlaying(Flight& flight, const FlightEvent& event)
@@ -100,7 +109,7 @@ void handleWhilePlaying(Flight& flight, const FlightEvent& event)
             window.askFrame();
         break;
     case TapeEventKind::Key:
-        if (isTakeOverKey(static_cast<unsigned char>(event.value[0])))
+        if (isReplayKey(event, KeyAction::TakeOver))
             takeOver(flight);
         break;
     default: break;
@@ -157,9 +166,8 @@ void handleWindowEvent(Flight& flight, const FlightEvent& event)
 {
     if (event.kind == TapeEventKind::Tick && caughtEndSignal() && flight.window.end)
         return flight.window.end(128 + caughtEndSignal());
-    const bool qWhilePlaying = flight.player && event.kind == TapeEventKind::Key &&
-                               (event.value[0] == 'q' || event.value[0] == 'Q');
-    if (flight.player && !qWhilePlaying)
+    // The quit key ends a replay as it ends a flight: applied, and taped.
+    if (flight.player && !isReplayKey(event, KeyAction::Quit))
         return handleWhilePlaying(flight, event);
     const FlightWindow& window = flight.window;
     const FlightAsks asks = applyEvent(flight, event);

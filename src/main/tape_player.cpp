@@ -129,8 +129,6 @@ bool waitingForWindow(TapePlayer& player)
 
 }  // namespace
 
-bool isTakeOverKey(unsigned char key) { return key == TAKE_OVER_KEY || key == 'T'; }
-
 void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, int width, int height)
 {
     player.tape = &tape;

@@ -42,10 +42,6 @@ struct PlayedEvent {
     const TapeCheckpoint* checkpoint;
 };
 
-// The key that takes over a replay in the window (either case).
-constexpr unsigned char TAKE_OVER_KEY = 't';
-bool isTakeOverKey(unsigned char key);
-
 // The longest the replay waits for the window to take a taped size before
 // it plays on (and says so): one second.
 constexpr int MAX_WINDOW_WAIT_TICKS = 100;

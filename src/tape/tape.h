@@ -78,7 +78,7 @@ struct Tape {
 bool readTape(FILE* in, Tape& tape, std::string& problem);
 bool readTape(const std::string& text, Tape& tape, std::string& problem);
 
-// A q key: the program ended there, and only the end line may follow.
+// The quit key: the program ended there, and only the end line may follow.
 bool isQuit(const TapeEvent& event);
 
 // 64-bit FNV-1a.

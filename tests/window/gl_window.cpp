@@ -77,19 +77,9 @@ std::vector<Pixel> drawFromCurrentView(const Projection& projection)
     return readFrame();
 }
 
-const ExpectedMaterial EXPECTED_BANDS[5] = {
-    {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
-    {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
-    {{0.4f, 1.0f, 0.3f, 1.0f}, {0.4f, 0.9f, 0.3f, 1.0f}, 40},
-    {{0.5f, 0.9f, 0.5f, 1.0f}, {0.5f, 0.9f, 0.5f, 1.0f}, 70},
-    {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
-};
-const ExpectedMaterial EXPECTED_OCEAN = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
-const ExpectedMaterial EXPECTED_NAVE = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
-
 // Global ambient 0.4 on the default material ambient 0.2, full diffuse, and
 // the specular term.
-Pixel litColour(const ExpectedMaterial& material, double halfAngleCosine)
+Pixel litColour(const Material& material, double halfAngleCosine)
 {
     Pixel colour;
     const double highlight = std::pow(halfAngleCosine, material.shininess);
