@@ -130,4 +130,15 @@ TEST(FlightEntry, AppliesEachEventAsTheWindowWouldAndTapesWhatItApplied)
     }
 }
 
+// An event of no kind the window system delivers is a fault of the program:
+// it stops there, saying so, and nothing of it reaches the tape.
+TEST(FlightEntryDeathTest, AnEventOfAnUnknownKindStopsTheProgram)
+{
+    Recorded flight;
+    FlightEvent unknown = keyEvent('a');
+    unknown.kind = static_cast<FlightEventKind>(200);
+    EXPECT_DEATH(applyEvent(*flight.flight, unknown), "^erro interno: evento de tipo desconhecido 200\n$");
+    EXPECT_EQ("", flight.tapeEvents()) << "the tape holds nothing of it";
+}
+
 }  // namespace

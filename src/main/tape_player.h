@@ -34,10 +34,12 @@ struct TapePlayer {
     int waitedTicks = 0;        // 0: not waiting
 };
 
-// What the player hands out: an event for the flight, or a checkpoint of
-// the tape to compare with the flight.
+// What the player hands out: an event for the flight, a checkpoint of the
+// tape to compare with the flight, or the mark of a replay taken over when
+// the tape was recorded (which changes nothing, and is taped again).
+enum class Played { Event, Checkpoint, TakeOverMark };
 struct PlayedEvent {
-    bool isCheckpoint;
+    Played what;
     FlightEvent event;
     const TapeCheckpoint* checkpoint;
 };
