@@ -15,7 +15,7 @@ set(UNIT_TESTS_EVERYWHERE
   instruments_test.cpp
   overlay_text_test.cpp
   terrain_pieces_test.cpp
-  tape_test.cpp)
+  tape_format_test.cpp)
 set(UNIT_TESTS_DESKTOP_ONLY
   scenario_test.cpp
   terrain_test.cpp
@@ -24,7 +24,7 @@ set(UNIT_TESTS_DESKTOP_ONLY
   messages_test.cpp
   whole_file_test.cpp
   pgm_terrain_test.cpp
-  replay_test.cpp
+  window_replay_test.cpp
   flight_entry_test.cpp
   key_table_test.cpp)
 # What they share; png_image.cpp reads PNG files, which the web build's

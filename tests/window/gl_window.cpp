@@ -13,6 +13,7 @@
 #include "main/flight.h"
 #include "main/program.h"
 #include "main/run_control.h"
+#include "main/window_gl.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
@@ -25,11 +26,7 @@ static void markExposed() { exposed = true; }
 
 void openTestWindow(int* argc, char** argv)
 {
-    glutInit(argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    glutInitWindowPosition(WINDOW_X, WINDOW_Y);
-    glutCreateWindow("janela de teste");
+    openProgramWindow(argc, argv);
     showFlight(testFlight, nullptr);
     glutDisplayFunc(markExposed);
     for (int pass = 0; pass < 200 && !exposed; ++pass) {
@@ -62,11 +59,11 @@ void startScene(const SimState& state, int depthBits)
     // Frames of earlier tests switched the light on; the program's fresh
     // context has it off until its first frame.
     glDisable(GL_LIGHT0);
+    // What the start-up gives a flight before its window: the window's size
+    // and the first frame's view.
     keepWindowSize(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
-    initView(WINDOW_WIDTH, WINDOW_HEIGHT);
     testFlight.nextView = computeCamera(sim);
-    showFlight(testFlight, nullptr);
-    buildSceneLists(sim, depthBits);
+    showInWindow(testFlight, nullptr, depthBits);
     reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
