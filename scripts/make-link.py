@@ -8,8 +8,9 @@ ADDRESS is where the page is served (http://localhost:8000/). The link
 carries FOLDER's input.txt and the files whose names are words of it (the
 terrain file among them), each --file NAME as well; with --example it names a
 bundled example instead. TAPE is played when the link is opened, at X times
-the taped pace (0.25 to 8). The format is the README's (section "Links"):
-raw deflate, base64url without padding, in the address's fragment.
+the taped pace (0.25 to 8). The format is the page's guide's (docs/page.md,
+"Links"): raw deflate, base64url without padding, each file's CRC-32 after a
+full stop, in the address's fragment, which ends with the format's version.
 """
 import argparse
 import base64
@@ -22,14 +23,16 @@ import zlib
 
 # Firefox opens addresses of at most 1 MiB: the page opens no longer link.
 LINK_LIMIT = 1048576
+LINK_VERSION = 2
 NAME_BYTES = 31  # the program reads at most this much of the terrain's name
 
 
 def data(raw):
-    """The bytes as a link carries them: raw deflate, base64url, no padding."""
+    """The bytes as a link carries them: raw deflate, base64url, no padding,
+    then a full stop and the CRC-32 of the bytes in 8 hexadecimal digits."""
     packer = zlib.compressobj(9, zlib.DEFLATED, -15)
     packed = packer.compress(raw) + packer.flush()
-    return base64.urlsafe_b64encode(packed).decode("ascii").rstrip("=")
+    return "%s.%08x" % (base64.urlsafe_b64encode(packed).decode("ascii").rstrip("="), zlib.crc32(raw))
 
 
 REASONS = {errno.ENOENT: "arquivo nao encontrado", errno.EACCES: "permissao negada", errno.EISDIR: "e uma pasta"}
@@ -92,6 +95,8 @@ def main():
         parameters.append("fita=" + data(read(options.tape)))
         if options.speed is not None:
             parameters.append("velocidade=" + options.speed)
+    if parameters:
+        parameters.append("formato=%d" % LINK_VERSION)
     link = address + ("#" + "&".join(parameters) if parameters else "")
     if len(link) > LINK_LIMIT:
         sys.exit("make-link: o link teria %d caracteres, mais que os %d que os navegadores abrem"

@@ -17,6 +17,8 @@
 // - Module.releaseGlut(), which the page calls before the next program
 //   starts, stops this one: its timers, its listeners and its WebGL context.
 //   A program the page has stopped (Module.stopped) neither ticks nor draws.
+// - After each frame drawn, Module.onFrame (the tests') and Module.pageFrame
+//   (the page's) are called, when set.
 mergeInto(LibraryManager.library, {
   glutInit__deps: ['$GLUT', '$Browser', '$callUserCallback', '$runtimeKeepalivePop'],
   glutInit: function(argcp, argv) {
@@ -102,6 +104,7 @@ mergeInto(LibraryManager.library, {
       {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
       Module['framesDrawn']++;
       if (Module['onFrame']) Module['onFrame']();
+      if (Module['pageFrame']) Module['pageFrame']();
     });
   },
 

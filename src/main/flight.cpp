@@ -143,6 +143,7 @@ FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
     switch (event.kind) {
     case FlightEventKind::Tick: {
         const bool draws = runTick(s, flight.console);
+        ++flight.ticks;
         record(flight, event);
         if (draws && flight.window.naveListChanged)
             flight.window.naveListChanged(s);

@@ -39,6 +39,7 @@ struct Flight {
     TapeRecorder* recorder = nullptr;
     TapePlayer* player = nullptr;       // while a tape is the source of the events
     Verifier verifier;                  // the tape's checkpoints against the flight
+    long long ticks = 0;                // ticks applied, live or taped: the flight's time in TICK_MS
     FlightWindow window{};
     // While a tape plays in the window: the last frame it drew, to draw it
     // again on an expose.

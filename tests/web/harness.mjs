@@ -47,10 +47,14 @@ export function check(condition, what) {
   if (!condition) failures.push(what);
 }
 
-// A new tab that counts its errors as failures, and the ticks of the
-// program's timer (its 20 and 10 ms timeouts) in window.programTicks.
-export async function newPage(browser) {
+// A new tab that counts its errors as failures, the ticks of the program's
+// timer (its 20 and 10 ms timeouts) in window.programTicks, and the program
+// of the latest run, as the page announces it, in window.flightsim (the
+// tests' own: the page keeps no state in window). With BYPASS_CSP the tests
+// may add styles and scripts of their own to the page.
+export async function newPage(browser, { bypassCsp = true } = {}) {
   const page = await browser.newPage();
+  await watchRuns(page, { bypassCsp });
   await page.evaluateOnNewDocument(() => {
     const setTimeoutOfPage = window.setTimeout;
     window.programTicks = 0;
@@ -60,9 +64,27 @@ export async function newPage(browser) {
                                    delay, ...rest);
     };
   });
-  page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  page.on('pageerror', (error) => {
+    const said = 'erro na pagina: ' + (error.stack || error.message || String(error));
+    console.log('FALHA ' + said);
+    failures.push(said);
+  });
+  page.on('console', (message) => {
+    if (message.type() === 'error') console.log('pagina (erro): ' + message.text() + ' ' + JSON.stringify(message.location()));
+  });
   if (process.env.PAGE_TEST_VERBOSE) page.on('console', (message) => console.log('pagina: ' + message.text()));
   return page;
+}
+
+// The program of the page's latest run in window.flightsim, as the page
+// announces each run (the event flightsim-run); the page's policy lifted for
+// the tests' own styles and scripts unless BYPASS_CSP is false.
+export async function watchRuns(page, { bypassCsp = true } = {}) {
+  if (bypassCsp) await page.setBypassCSP(true);
+  await page.evaluateOnNewDocument(() => {
+    window.flightsim = null;
+    document.addEventListener('flightsim-run', (event) => { window.flightsim = event.detail; });
+  });
 }
 
 export const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);

@@ -39,18 +39,34 @@ function folderWith(name, files) {
   return folder;
 }
 
+// The editor's scenario as the page holds it: the terrain's name it shows,
+// and the bytes of input.txt and of that terrain.
+const edited = (page) => page.evaluate(async () => {
+  const { editedScenario } = await import('/editor.js');
+  const terrain = document.getElementById('edit-terrain-name').textContent;
+  const { files } = editedScenario();
+  return { terrain, input: Array.from(files['input.txt'] || []), terrainBytes: Array.from(files[terrain] || []) };
+});
+
 // The link scripts/make-link.py prints.
 const makeLink = (base, ...args) =>
   execFileSync('python3', [path.join(root, 'scripts', 'make-link.py'), base, ...args], { encoding: 'utf8' }).trim();
 
-// A link's files, decoded here as any other tool would: {name: Buffer}.
+// A link's files, decoded here as any other tool would: {name: Buffer};
+// each file's check (the CRC-32 of its bytes) must match, and a link of
+// the second format must end with formato=2.
 function linkFiles(link) {
   const files = {};
-  for (const parameter of new URL(link).hash.slice(1).split('&')) {
+  const parameters = new URL(link).hash.slice(1).split('&');
+  const checked = parameters.at(-1) === 'formato=2';
+  for (const parameter of checked ? parameters.slice(0, -1) : parameters) {
     const [key, value] = parameter.split('=');
     if (key === 'velocidade') continue;
     const name = key === 'fita' ? 'voo.fita' : decodeURIComponent(key.replace(/^arquivo\./, ''));
-    files[name] = zlib.inflateRawSync(Buffer.from(value, 'base64url'));
+    const [data, sum] = value.split('.');
+    files[name] = zlib.inflateRawSync(Buffer.from(data, 'base64url'));
+    if (checked && sum !== zlib.crc32(files[name]).toString(16).padStart(8, '0'))
+      throw new Error('link: a soma de ' + name + ' nao confere: ' + sum);
   }
   return files;
 }
@@ -209,7 +225,8 @@ async function startWatching(browser, url) {
   await page.goto(url);
   return page;
 }
-const tapeEnded = (page) => page.waitForFunction(() => window.endTicks !== undefined, { timeout: 60000 });
+// A deadline far past what a loaded machine takes (a minute at speed 1), not a timing.
+const tapeEnded = (page) => page.waitForFunction(() => window.endTicks !== undefined, { timeout: 300000 });
 
 // The same, once the tape has ended.
 async function openWatching(browser, url) {
@@ -298,13 +315,13 @@ try {
       const run = await runNumber(page);
       await page.select('#speed', '4');
       await runAfter(page, run);
-      const options = await page.evaluate(() => shownRun.options);
+      const options = await page.evaluate(() => window.flightsim.pageOptions);
       check(options.join(' ') === '--replay voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
       // What is on screen: the example, the tape it plays and its speed.
-      await page.click('#copy-link');
+      await page.click('#send');
       await page.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
       const link = new URL(await page.$eval('#link', (field) => field.value));
-      check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+&velocidade=4$/.test(link.hash) &&
+      check(link.search === '?example=island' && /^#fita=[A-Za-z0-9_-]+\.[0-9a-f]{8}&velocidade=4&formato=2$/.test(link.hash) &&
             linkFiles(link.href)['voo.fita'].equals(islandTape), 'o link da fita assistida leva o exemplo, a fita e a velocidade');
     }
     await page.close();
@@ -327,7 +344,7 @@ try {
     const after = (await page.evaluate(() => window.endTicks)) - changed;
     console.log('     velocidade 8 desde o tique ' + changed + ': ' + after + ' tiques da pagina para o resto da fita');
     check(after * 4 < taped - changed, 'e o resto da fita passa em menos de um quarto dos seus tiques');
-    check((await page.evaluate(() => shownRun.options)).join(' ') === '--replay voo.fita --speed 8',
+    check((await page.evaluate(() => window.flightsim.pageOptions)).join(' ') === '--replay voo.fita --speed 8',
           'e o voo na tela diz a nova velocidade');
     await page.close();
   }
@@ -345,7 +362,7 @@ try {
     await runAfter(page, 0);
     // At speed 8 the whole tape plays in an eighth of its ticks.
     await page.select('#speed', '8');
-    await upload(page, '#watch', { [name]: bytes });
+    await upload(page, '#tape-file', { [name]: bytes });
     let shown;
     if (ending) {
       await tapeEnded(page);
@@ -368,8 +385,6 @@ try {
   const recording = await newPage(browser);
   await recording.goto(base);
   await runAfter(recording, 0);
-  await recording.click('#record');
-  await runAfter(recording, 1);
   await upload(recording, '#files', sessionFiles);
   await recording.focus('#canvas');
   await click(recording, RIGHT);
@@ -380,7 +395,7 @@ try {
   await key(recording, 'v');
   await recording.keyboard.press('q');
   await recording.waitForFunction(() => window.flightsim.stopped);
-  await recording.click('#copy-link');
+  await recording.click('#send');
   await recording.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
   const ownLink = await recording.evaluate(() => navigator.clipboard.readText());
   check(ownLink === await recording.$eval('#link', (field) => field.value), 'o link copiado e o que o campo mostra');
@@ -405,7 +420,7 @@ try {
   await runAfter(hostilePage, 0);
   check(await text(hostilePage, 'console') === fs.readFileSync(path.join(hostile, 'expected_stdout.txt'), 'latin1'),
         'um cenario hostil num link e ecoado como no desktop');
-  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_page_warnings.txt'), 'latin1'),
+  check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_page_warnings.txt'), 'utf8'),
         'e avisado como no desktop, nas palavras da pagina');
   const drawn = await hostilePage.evaluate(() => window.flightsim.framesDrawn);
   await hostilePage.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
@@ -437,7 +452,7 @@ try {
     await page.goto(base + '#' + fragment);
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 20000 });
     const said = await text(page, 'notice');
-    const expected = what === 'um link longo demais' ? /^Link longo demais: [0-9]+ caracteres, mais que os 1048576 / : /^Link quebrado \(.+\)\. Nada foi aberto\.$/;
+    const expected = what === 'um link longo demais' ? /^Link longo demais: [0-9]+ caracteres, mais que os 1048576 / : /^Link danificado \(.+\): peça o link de novo\. Nada foi aberto\.$/;
     check(expected.test(said) && await page.evaluate(() => !window.flightsim) && await text(page, 'console') === '',
           what + ': ' + said);
     await page.close();
@@ -448,7 +463,7 @@ try {
   await noisy.goto(base);
   await runAfter(noisy, 0);
   await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise(900000) });
-  await noisy.click('#copy-link');
+  await noisy.click('#send');
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
   check(await noisy.$eval('#link', (field) => field.value) === '', 'a pagina nao faz um link longo demais e diz por que');
   await noisy.close();
@@ -481,7 +496,7 @@ try {
     ['um link de ' + (LINK_LIMIT + 1) + ' caracteres', pastLimit, 'Link longo demais: ' + (LINK_LIMIT + 1) + ' caracteres'],
     ['arquivos de ' + LINK_BYTES + ' bytes', zerosFor(LINK_BYTES), null],
     ['arquivos de ' + (LINK_BYTES + 1) + ' bytes', zerosFor(LINK_BYTES + 1),
-     'Link quebrado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
+     'Link danificado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
     const page = await newPage(browser);
     await page.goto(link);
     if (!refusal) await runAfter(page, 0);
@@ -545,7 +560,7 @@ try {
   }));
   for (const image of images) {
     const name = path.basename(image);
-    const terrain = await editor.evaluate(() => terrainName);
+    const { terrain } = await edited(editor);
     const folder = folderWith('conversao-' + name, { [name]: fs.readFileSync(image) });
     const native = desktop(pgm2terrain, [name, terrain, '--size', '100'], folder);
     const report = [...native.out.split('\n'), ...native.err.split('\n')].filter((line) => line !== '').join('\n');
@@ -554,7 +569,7 @@ try {
     await editor.waitForFunction((converted) =>
       Number(document.getElementById('heightmap-report').dataset.converted) > converted, {}, converted);
     const said = await text(editor, 'heightmap-report');
-    const made = native.status === 0 && Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
+    const made = native.status === 0 && Buffer.from((await edited(editor)).terrainBytes);
     check(said === report && (native.status !== 0 || made.equals(fs.readFileSync(path.join(folder, terrain)))),
           'o mapa ' + name + ' convertido na pagina e o do pgm2terrain, byte a byte: ' + said +
           (said === report ? '' : ' (no desktop: ' + report + ')'));
@@ -569,7 +584,7 @@ try {
     document.getElementById('edit-terrain').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
   }, Array.from(fs.readFileSync(small)));
   await findings(editor, before);
-  const dropped = Buffer.from(await editor.evaluate(() => Array.from(editedFiles[terrainName])));
+  const dropped = Buffer.from((await edited(editor)).terrainBytes);
   check(dropped.equals(fs.readFileSync(path.join(work, 'solto.txt'))), 'um mapa solto sobre o editor e convertido como o escolhido');
   await editor.click('#heightmap-scenario');
   fs.rmSync(path.join(work, 'morro'), { recursive: true, force: true });
@@ -577,8 +592,8 @@ try {
   before = await checksDone(editor);
   await (await editor.$('#heightmap')).uploadFile(path.join(work, 'grande.pgm'));
   await findings(editor, before);
-  const scenarioInPage = await editor.evaluate(() => [new TextDecoder().decode(editedFiles['input.txt']), terrainName,
-                                                     new TextDecoder().decode(editedFiles[terrainName])]);
+  const inPage = await edited(editor);
+  const scenarioInPage = [Buffer.from(inPage.input).toString(), inPage.terrain, Buffer.from(inPage.terrainBytes).toString()];
   check(scenarioInPage[0] === fs.readFileSync(path.join(work, 'morro', 'input.txt'), 'utf8') &&
         scenarioInPage[1] === 'terreno.txt' &&
         scenarioInPage[2] === fs.readFileSync(path.join(work, 'morro', 'terreno.txt'), 'utf8'),
@@ -601,7 +616,7 @@ try {
   check(cursor[0] === 'edit-input' && cursor[1] === '-400 500\n'.length + 5, 'a constatacao leva o cursor a linha 2, coluna 6: ' + cursor);
   // "Voar" flies the edited files.
   let run = await runNumber(editor);
-  await editor.click('#fly-edited');
+  await editor.click('#fly');
   await runAfter(editor, run);
   check((await text(editor, 'console')).includes(' Yocmin = -400 Yocmax = 0 \n'), 'Voar voa o cenario editado');
 

@@ -16,7 +16,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
-         reports, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
+         reports, runAfter, serve, singleStep, text, threeNaves, watchRuns } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir, screenshot] = process.argv.slice(2);
@@ -44,6 +44,7 @@ const contextWarnings = [];
 
 async function open(browser, url) {
   const page = await browser.newPage();
+  await watchRuns(page);
   page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
   page.on('console', (message) => {
     if (/WebGL contexts/.test(message.text())) contextWarnings.push(message.text());
@@ -228,7 +229,7 @@ try {
   // Only the picture takes the pointer's buttons: while paused, clicks and
   // right clicks anywhere else change nothing, and a recording tapes none of
   // them; a press over the picture counts wherever it is released.
-  await restartBy(island, '#record');
+  await restartBy(island, '#fly');
   await click(island, RIGHT);
   const paused = await text(island, 'console');
   const framesPaused = await island.evaluate(() => window.flightsim.framesDrawn);
@@ -264,19 +265,19 @@ try {
   // q ends the tape before the page says the program ended, every time.
   let endedTapes = 0, tape = null;
   for (let flight = 0; flight < 20; ++flight) {
-    await restartBy(island, '#restart');
+    await restartBy(island, '#fly');
     await click(island, RIGHT);
     await pointer(island, 300, 100);
     for (const name of ['a', 'c', 'b', 'v', 'h']) await key(island, name);
     await singleStep(island);
     tape = await quit(island);
-    if (/\nfim /.test(tape.toString()) && await text(island, 'notice') === 'O programa terminou.') ++endedTapes;
+    if (/\nfim /.test(tape.toString()) && /^Terminado/.test(await text(island, 'status'))) ++endedTapes;
   }
   check(endedTapes === 20, 'a fita gravada termina com fim quando a pagina diz que o programa terminou: ' +
         endedTapes + ' de 20');
 
   // A tape checked in the page, the flight going on; and by the desktop.
-  await restartBy(island, '#record');
+  await restartBy(island, '#fly');
   const flying = await currentRun(island);
   const drawn = await island.evaluate(() => window.flightsim.framesDrawn);
   check(await verifyInPage(island, 'voo.fita', tape) === 'reproduz\n', 'a pagina confere a fita');
@@ -291,7 +292,7 @@ try {
   await singleStep(island);
   const speed = /vel = [^\t]*/.exec(await lastReport(island))[0];
   const framesBefore = await island.evaluate(() => window.flightsim.framesDrawn);
-  for (const selector of ['#copy', '#restart', '#console', 'body']) {
+  for (const selector of ['#copy', '#fly', '#console', 'body']) {
     await island.focus(selector);
     for (const name of ['a', 'a', 'v', 'b']) await island.keyboard.press(name);
   }
@@ -301,10 +302,9 @@ try {
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.
-  const TAB_ORDER = ['canvas', 'fullscreen', 'example', 'restart', 'files', 'folder', 'record', 'download', 'tape', 'verdict',
-                     'copy-link', 'link', 'watch', 'speed', 'copy', 'console', 'keys', 'edit-input', 'edit-terrain',
-                     'fly-edited', 'heightmap', 'heightmap-scenario'];
-  await island.focus('#canvas');
+  const TAB_ORDER = ['fly', 'open', 'watch', 'send', 'example', 'fullscreen', 'canvas', 'download', 'copy', 'console',
+                     'keys', 'verify-title', 'edit-input', 'edit-terrain', 'heightmap-button', 'heightmap-scenario'];
+  await island.focus('#fly');
   const framesBeforeTab = await island.evaluate(() => window.flightsim.framesDrawn);
   const walked = [], unseen = [];
   for (const [press, steps] of [['Tab', TAB_ORDER.length - 1], ['Shift+Tab', TAB_ORDER.length - 1]])
@@ -326,12 +326,11 @@ try {
   check(await island.evaluate(() => window.flightsim.framesDrawn) === framesBeforeTab, 'e o voo nao recebe o Tab');
 
   // The controls from the keyboard, as a browser's controls work.
-  await island.focus('#record');
+  await island.focus('#fly');
   let run = await currentRun(island);
   await island.keyboard.press(' ');
   await runAfter(island, run);
-  check(await island.$eval('#record', (box) => box.checked), 'Espaco marca "Gravar" e recomeca gravando');
-  await island.keyboard.press(' ');
+  check(/gravando/.test(await text(island, 'status')), 'Espaco em "Voar" voa de novo, gravando');
   await island.focus('#copy');
   await island.evaluate(() => navigator.clipboard.writeText(''));
   await island.keyboard.press('Enter');
@@ -339,10 +338,10 @@ try {
   check(await island.evaluate(() => navigator.clipboard.readText()) === await text(island, 'console'),
         'Enter em "Copiar" copia o console');
   run = await currentRun(island);
-  await island.focus('#restart');
+  await island.focus('#fly');
   await island.keyboard.press('Enter');
   await runAfter(island, run);
-  check(true, 'Enter em "Recomecar" recomeca');
+  check(true, 'Enter em "Voar" voa de novo');
 
   // The console follows what the program prints, unless scrolled up (from
   // the page's next rendering on).
@@ -379,8 +378,8 @@ try {
            'bytes invalidos no eco: um U+FFFD por byte, nada perdido depois');
   const PAGE_WORDS = [
     ['um cenario com mais achados do que os avisos mostram', () => openOwn(island, hostileFiles), 'warnings',
-     /veja todos em "O que a conferencia encontra"$/m],
-    ['arquivos sem input.txt', () => openOwn(island, { 'terra.txt': '1 2\n3 4\n' }), 'warnings', /escolha em "Abrir o seu"/],
+     /veja todos em "O que a conferência encontra"$/m],
+    ['arquivos sem input.txt', () => openOwn(island, { 'terra.txt': '1 2\n3 4\n' }), 'warnings', /abra com "Abrir"/],
     ['uma fita de outro cenario', () => choose(island, 'valley').then(() => verifyInPage(island, 'minha.fita', tape)),
      'verdict', /com que ela foi gravada$/m],
     ['uma fita ilegivel', () => verifyInPage(island, 'minha fita.txt', 'nada disso\n'), 'verdict', /^erro: .*minha fita\.txt/],
@@ -400,7 +399,7 @@ try {
   sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'), 'a ilha escolhida de novo recomeca');
 
   // The tape downloads as voo.fita, whole.
-  await restartBy(island, '#record');
+  await restartBy(island, '#fly');
   const recorded = await quit(island);
   const downloads = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-download-'));
   const session = await browser.target().createCDPSession();
@@ -415,7 +414,7 @@ try {
   check(downloadName === 'voo.fita' && fs.readFileSync(path.join(downloads, downloadName)).equals(recorded),
         'a fita baixa como voo.fita, inteira: ' + downloadName);
   fs.rmSync(downloads, { recursive: true });
-  await restartBy(island, '#record');
+  await restartBy(island, '#fly');
 
   // One program at a time, whatever the order of the clicks.
   for (const changes of [2, 10]) {
@@ -469,6 +468,7 @@ try {
   // loads), the frames, one per step, drawn in two seconds of flight, and the
   // ticks of a bare page with the same 10 ms timer in the same two seconds.
   const bare = await browser.newPage();
+  await watchRuns(bare);
   await bare.goto(base + 'examples/island/input.txt');
   const bareTicks = await bare.evaluate(() => new Promise((resolve) => {
     let ticks = 0;
@@ -505,6 +505,7 @@ try {
 const withoutWebGL = await launch(['--disable-3d-apis']);
 try {
   const page = await withoutWebGL.newPage();
+  await watchRuns(page);
   page.on('pageerror', (error) => failures.push('erro na pagina sem WebGL: ' + (error.message || String(error))));
   await page.goto(base);
   await page.waitForFunction(() => !document.getElementById('no-webgl').hidden);

@@ -85,7 +85,8 @@ async function earlyStart(browser, base) {
   // The early program, asked for with the same shaders but another location
   // for an attribute, is linked anew with it (the other attributes keep the
   // locations the page's head gave them).
-  const relinked = await page.evaluate(() => {
+  const relinked = await page.evaluate(async () => {
+    const { canvasWithContext, COLOUR_FRAGMENT_SHADER, LIT_VERTEX_SHADER } = await import('/early.js');
     const gl = canvasWithContext().getContext('webgl');
     const shaders = [[gl.VERTEX_SHADER, LIT_VERTEX_SHADER], [gl.FRAGMENT_SHADER, COLOUR_FRAGMENT_SHADER]].map(([type, source]) => {
       const shader = gl.createShader(type);
@@ -181,12 +182,17 @@ async function offline(browser) {
   await page.goto(base);
   await runAfter(page, 0);
   check(await versionShown(page) === 'primeira', 'com a rede de volta, a pagina abre como estava guardada');
+  // Another copy of the page on the same origin, in a folder of its own, and
+  // a cache of the older naming: neither is this copy's to delete.
+  const others = ['flightsim ' + base + 'outra-copia/ 0123456789abcdef', 'flightsim-0123456789abcdef'];
+  await page.evaluate(async (others) => { for (const name of others) await caches.open(name); }, others);
   release();
-  await page.waitForFunction(async (kept) => (await caches.keys()).join(' ') === kept, { timeout: 20000 },
-                             'flightsim-' + version);
-  check(firstVersion !== 'flightsim-' + version, 'a nova versao substitui a guardada: ' + firstVersion + ' -> ' +
-        await keptVersions(page));
-  check(/nova versao/.test(await text(page, 'notice')), 'e a pagina diz que ela abre ao recarregar');
+  const kept = [...others, 'flightsim ' + base + ' ' + version].sort().join(' | ');
+  await page.waitForFunction(async (kept) => (await caches.keys()).sort().join(' | ') === kept, { timeout: 60000 }, kept)
+    .catch(async (error) => { throw new Error(error.message + ': guardados ' + await keptVersions(page) + '; esperados ' + kept); });
+  check(firstVersion !== 'flightsim ' + base + ' ' + version, 'a nova versao substitui a guardada, e so ela: ' +
+        firstVersion + ' -> ' + await keptVersions(page));
+  check(/nova versão/.test(await text(page, 'notice')), 'e a pagina diz que ela abre ao recarregar');
   await page.reload();
   await runAfter(page, 0);
   check(await versionShown(page) === 'nova', 'e abre ao recarregar');
@@ -251,7 +257,7 @@ async function largerPicture(browser, base) {
   // resized window's, and the desktop replays it.
   await page.setViewport({ width: 1100, height: 800 });
   const run = await page.evaluate(() => window.flightsim.pageRun);
-  await page.click('#record');
+  await page.click('#fly');
   await runAfter(page, run);
   await giveSpace(page, 600, 400);
   await sizedTo(page, 600, 400);
@@ -303,7 +309,7 @@ async function tapOn(page, devtools, selector) {
   await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 const framesDrawn = (page) => page.evaluate(() => window.flightsim.framesDrawn);
-const neverLong = (page) => page.evaluate(() => { touchSettings.longPressDelay = 1e9; });
+const neverLong = (page) => page.evaluate(async () => { (await import('/touch.js')).touchSettings.longPressDelay = 1e9; });
 
 // A tap that steps: the step report awaited.
 async function tapStep(page, devtools, x, y) {

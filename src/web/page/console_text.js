@@ -1,8 +1,6 @@
 // The program's lines as the page shows them: its bytes as a terminal shows
-// them, and its advice, written for the desktop's command line, in the
-// page's own words.
-'use strict';
-
+// them, its advice, written for the desktop's command line, in the page's
+// own words, and the panels that show them.
 // The well-formed UTF-8 sequences: a lead byte's range, the range of the byte
 // after it, and the sequence's length (the bytes after the second are all
 // 0x80 to 0xBF).
@@ -40,7 +38,7 @@ const wellFormedDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: tru
 // kept. A line all of well-formed sequences (nearly every line) is decoded
 // at once; a byte order mark in it comes out as nothing, as it does decoded
 // on its own below.
-function terminalText(bytes) {
+export function terminalText(bytes) {
   try {
     return wellFormedDecoder.decode(bytes).replace(/\uFEFF/g, '');
   } catch {
@@ -58,13 +56,32 @@ function terminalText(bytes) {
 // The desktop's advice, which a page user cannot follow, and what the page
 // says instead: a line's part that matches is replaced.
 const PAGE_ADVICE = [
-  [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferencia encontra"'],
+  [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferência encontra"'],
   [/; procurado na pasta (dada|atual), .*$/,
-   '; escolha em "Abrir o seu" os arquivos de um cenario, com o seu input.txt, ou a pasta deles'],
+   '; abra com "Abrir" (ou solte na página) os arquivos de um cenário, com o seu input.txt, ou a pasta deles'],
   [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenario com que ela foi gravada'],
   [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenario: '],
 ];
 
-function inPageWords(line) {
+export function inPageWords(line) {
   return PAGE_ADVICE.reduce((text, [desktop, page]) => text.replace(desktop, page), line);
+}
+
+// Appends LINE to PANEL as text, never as markup, following the panel down
+// unless the user has scrolled it up. The lines given until the page's next
+// rendering go in together: whether the panel follows is read before the
+// first of them and the panel scrolled at the rendering, as each read of its
+// layout lays the page out again (the echo of a start is some forty lines,
+// and a scroll before the rendering would lay the page out before a start's
+// first frame is drawn).
+const panelsFollowing = new Map();  // panel: whether it follows, until the next rendering
+export function append(panel, line) {
+  if (!panelsFollowing.has(panel)) {
+    panelsFollowing.set(panel, !panel.firstChild || panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4);
+    requestAnimationFrame(() => {
+      if (panelsFollowing.get(panel)) panel.scrollTop = panel.scrollHeight;
+      panelsFollowing.delete(panel);
+    });
+  }
+  panel.appendChild(document.createTextNode(line + '\n'));
 }

@@ -3,13 +3,12 @@
 // streams in (once for every run of the page), the WebGL context created and
 // the first frame's shaders compiled, the slowest parts of the program's
 // start-up, on a canvas the first run takes over; and the first example's
-// files, which the page's head preloads.
-'use strict';
-
+// files, which the page's head preloads. A module, run as soon as it has
+// loaded (async), whose instance every module importing it shares.
 // The program's WebAssembly, compiled as it streams in; every run of the page
 // instantiates it. A server that does not give .wasm its type loses the
 // streaming, not the program.
-const programCompiling = WebAssembly.compileStreaming(fetch('flightsim.wasm')).catch(
+export const programCompiling = WebAssembly.compileStreaming(fetch('flightsim.wasm')).catch(
   () => fetch('flightsim.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 
 // The first example's files, read whole while the page loads (the page's
@@ -20,7 +19,7 @@ const earlyFiles = new Map(['examples/island/input.txt', 'examples/island/terren
   bytes.catch(() => {});  // a page opened on other files never asks for these
   return [url, bytes];
 }));
-function takeEarlyFile(url) {
+export function takeEarlyFile(url) {
   const bytes = earlyFiles.get(url);
   earlyFiles.delete(url);
   return bytes;
@@ -36,7 +35,7 @@ const PROGRAM_CONTEXT = { antialias: false, alpha: false, depth: true, stencil: 
 // program asks for it (lendProgram). The page's tests check that they are
 // still the emulation's; if they were not, the first frame would only come
 // later, as it would without them.
-const LIT_VERTEX_SHADER = [
+export const LIT_VERTEX_SHADER = [
   'attribute vec4 a_position;\n',
   'attribute vec4 a_color;\n',
   'varying vec4 v_color;\n',
@@ -65,7 +64,7 @@ const LIT_VERTEX_SHADER = [
   '  v_color.xyz += ambient + diffuse + specular;  }  v_color = clamp(v_color, 0.0, 1.0);\n',
   '}\n',
 ].join('');
-const COLOUR_FRAGMENT_SHADER = [
+export const COLOUR_FRAGMENT_SHADER = [
   'precision mediump float;\n',
   'varying vec4 v_color;\n',
   'void main()\n',
@@ -174,7 +173,7 @@ function lendProgram(gl, program, vertexSource, fragmentSource) {
   };
 }
 
-function canvasWithContext() {
+export function canvasWithContext() {
   const canvas = document.createElement('canvas');
   canvas.setAttribute('width', '400');
   canvas.setAttribute('height', '300');
@@ -200,7 +199,7 @@ let earlyCanvas = canvasWithContext();
 
 // The canvas with its context for the first run, in place of OLD and with
 // its attributes; null after that, and where WebGL failed.
-function takeEarlyCanvas(old) {
+export function takeEarlyCanvas(old) {
   const canvas = earlyCanvas;
   earlyCanvas = null;
   // Setting a size, even the same, would make the context's buffers anew.

@@ -2,7 +2,9 @@
 // checker's findings (the lines of flightsim --check) beside them as the user
 // types, "Voar" to fly the edited files, and a heightmap made into the
 // terrain file by the converter's own code.
-'use strict';
+import { on } from './run.js';
+import { converter, CONVERTER, createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
+import { inPageWords } from './console_text.js';
 
 const inputEditor = document.getElementById('edit-input');
 const terrainEditor = document.getElementById('edit-terrain');
@@ -16,6 +18,16 @@ const utf8 = new TextEncoder();
 // in. A file not typed in keeps its bytes, whatever they are.
 let editedFiles = {};
 let terrainName = 'terreno.txt';
+// The files of the run the editor took them from, and whether they have been
+// changed since.
+let editedRunFiles = null;
+let changed = false;
+
+// The scenario as the editor holds it: {files, changed}; the run's own files
+// while nothing has been typed or converted.
+export function editedScenario() {
+  return { files: changed ? { ...editedFiles } : editedRunFiles || editedFiles, changed };
+}
 
 // The name of the terrain file, read from input.txt's BYTES as the program
 // reads it: two groups of four whole numbers, each group ending at its first
@@ -114,11 +126,13 @@ function checkSoon() {
 }
 
 inputEditor.addEventListener('input', () => {
+  changed = true;
   editedFiles['input.txt'] = utf8.encode(inputEditor.value);
   showTerrain();
   checkSoon();
 });
 terrainEditor.addEventListener('input', () => {
+  changed = true;
   editedFiles[terrainName] = utf8.encode(terrainEditor.value);
   checkSoon();
 });
@@ -138,10 +152,10 @@ function afterFirstFrame(action) {
 // is on screen (the page laid out with its text would hold the frame back);
 // until then the editor keeps what it had. The same scenario (a tape played
 // or checked over it, the edited files flown) leaves the editor as it is.
-let editedRunFiles = null;
-document.addEventListener('flightsim-run', (event) => {
-  if (event.detail.files === editedRunFiles) return;
-  const files = editedRunFiles = event.detail.files;
+on('run', (run) => {
+  if (run.files === editedRunFiles) return;
+  const files = editedRunFiles = run.files;
+  changed = false;
   findingsList.dataset.pending = '1';
   afterFirstFrame(() => {
     if (files === editedRunFiles) {
@@ -153,29 +167,9 @@ document.addEventListener('flightsim-run', (event) => {
   });
 });
 
-document.getElementById('fly-edited').addEventListener('click', () => {
-  editedRunFiles = { ...editedFiles };
-  notice.textContent = '';
-  fly(editedRunFiles);
-});
-
-// The converter's script, loaded when it is first needed (few visits
-// convert a heightmap); loaded again at the next conversion if it failed.
-let converterLoading = null;
-function converter() {
-  converterLoading = converterLoading || new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'pgm2terrain.js';
-    script.onload = () => resolve(createPgm2terrain);
-    script.onerror = () => { converterLoading = null; script.remove(); reject(new Error('pgm2terrain.js')); };
-    document.head.appendChild(script);
-  });
-  return converterLoading;
-}
-
 // A heightmap as pgm2terrain converts it, reduced to the terrain's grid if
 // larger; with the box ticked, the input.txt that flies it too.
-async function convertHeightmap(file) {
+export async function convertHeightmap(file) {
   const image = /^\.*$/.test(file.name) ? 'mapa' : file.name;
   const withScenario = document.getElementById('heightmap-scenario').checked;
   const converted = (report) => {
@@ -186,14 +180,15 @@ async function convertHeightmap(file) {
   try {
     create = await converter();
   } catch (error) {
-    converted('O conversor de mapas nao carregou (sem rede?); tente de novo.');
+    converted('O conversor de mapas não carregou (sem rede?); tente de novo.');
     return;
   }
-  const result = await runTool(create, 'pgm2terrain.wasm',
+  const result = await runTool(create, CONVERTER,
     { conversao: { [image]: new Uint8Array(await file.arrayBuffer()) } },
     [image, ...(withScenario ? ['--scenario', SCENARIO_FOLDER] : [terrainName]), '--size', '100']);
   converted([...result.out, ...result.err].join('\n'));
   if (result.status !== 0) return;
+  changed = true;
   if (withScenario) {
     editedFiles['input.txt'] = result.FS.readFile(SCENARIO_FOLDER + '/input.txt');
     inputEditor.value = textOf(editedFiles['input.txt']);
@@ -206,11 +201,4 @@ async function convertHeightmap(file) {
 
 document.getElementById('heightmap').addEventListener('change', (event) => {
   if (event.target.files[0]) convertHeightmap(event.target.files[0]).finally(() => { event.target.value = ''; });
-});
-const editorSection = document.getElementById('editor');
-editorSection.addEventListener('dragover', (event) => event.preventDefault());
-editorSection.addEventListener('drop', (event) => {
-  if (!event.dataTransfer.files[0]) return;
-  event.preventDefault();
-  convertHeightmap(event.dataTransfer.files[0]);
 });

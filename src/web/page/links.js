@@ -1,25 +1,37 @@
 // Links: a bundled example, or the user's own scenario files, with a tape and
-// a replay speed, carried in the page's address. The query keeps
-// ?example=NAME; the fragment, which browsers never send to the server, holds
-// &-separated parameters:
-//   arquivo.NAME=DATA   one scenario file, NAME percent-encoded
-//   fita=DATA           a tape, played when the link is opened
-//   velocidade=X        the replay's speed, 0.25 to 8
+// a replay speed, carried in the page's address, and the browser's history
+// of them. The query keeps ?example=NAME; the fragment, which browsers never
+// send to the server, holds &-separated parameters:
+//   arquivo.NAME=DATA[.CHECK]  one scenario file, NAME percent-encoded
+//   fita=DATA[.CHECK]          a tape, played when the link is opened
+//   velocidade=X               the replay's speed, 0.25 to 8
+//   formato=N                  the format's version, last: 2 today
 // DATA is the file's bytes compressed with raw deflate and written in
-// base64url without padding.
-'use strict';
+// base64url without padding; CHECK, the CRC-32 of the file's bytes as
+// inflated, in 8 lower-case hexadecimal digits. A link without a version is
+// of the first format, which had no checks; a link of the second has every
+// check and ends with its version, so that a link cut anywhere is told apart
+// from a whole one.
+import { EXAMPLES, exampleFiles, FIRST_EXAMPLE, fly, OWN_FILES } from './run.js';
+import { watchTape, watchedSpeed } from './watch.js';
 
 // Firefox opens addresses of at most 1 MiB (Chromium 2 MiB): a longer link
 // would not open everywhere, so the page neither makes nor opens one.
-const LINK_LIMIT = 1048576;
+export const LINK_LIMIT = 1048576;
 // What a link's files may hold once inflated, all together: a link of 1 MiB
 // could otherwise ask for a thousand times as much memory.
 const LINK_BYTES_LIMIT = 32 * 1024 * 1024;
 const FILE_PARAMETER = 'arquivo.';
 const TAPE_PARAMETER = 'fita';
 const SPEED_PARAMETER = 'velocidade';
+const VERSION_PARAMETER = 'formato';
+export const LINK_VERSION = 2;
 
 class LinkError extends Error {}
+// A link of a version newer than this page reads.
+class NewerLinkError extends Error {}
+
+const notice = document.getElementById('notice');
 
 function toBase64Url(bytes) {
   let binary = '';
@@ -30,11 +42,23 @@ function toBase64Url(bytes) {
 
 function fromBase64Url(text, what) {
   if (!/^[A-Za-z0-9_-]+$/.test(text) || text.length % 4 === 1)
-    throw new LinkError(what + ': os dados nao sao base64url');
+    throw new LinkError(what + ': os dados não são base64url');
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   const bytes = new Uint8Array(binary.length);
   for (let k = 0; k < binary.length; ++k) bytes[k] = binary.charCodeAt(k);
   return bytes;
+}
+
+// CRC-32 (the polynomial of zlib and PNG, reflected).
+const CRC_TABLE = Array.from({ length: 256 }, (unused, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+export function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
 }
 
 // All of a stream's chunks in one array, refused past `limit` bytes.
@@ -47,7 +71,7 @@ async function readWhole(stream, limit, what) {
     try {
       chunk = await reader.read();
     } catch (error) {
-      throw new LinkError(what + ': os dados nao sao deflate');
+      throw new LinkError(what + ': os dados não são deflate');
     }
     if (chunk.done) break;
     length += chunk.value.length;
@@ -78,34 +102,57 @@ function fileName(encoded) {
   try {
     name = decodeURIComponent(encoded);
   } catch (error) {
-    throw new LinkError('o nome "' + encoded + '" nao e UTF-8 codificado com %');
+    throw new LinkError('o nome "' + encoded + '" não é UTF-8 codificado com %');
   }
   if (name === '' || name === '.' || name === '..' || /[/\0]/.test(name))
-    throw new LinkError('"' + name + '" nao e o nome de um arquivo de uma pasta');
+    throw new LinkError('"' + name + '" não é o nome de um arquivo de uma pasta');
   return name;
 }
 
 function speedOf(text) {
   const speed = /^[0-9]+(\.[0-9]+)?$/.test(text) ? Number(text) : NaN;
   if (!(speed >= 0.25 && speed <= 8))
-    throw new LinkError('velocidade "' + text + '": e um numero de 0.25 a 8');
+    throw new LinkError('velocidade "' + text + '": é um número de 0.25 a 8');
   return speed;
 }
 
+// The fragment's parameters as [key, value], and the format's version: the
+// last parameter's, 1 when the link names none. A version other than the
+// last parameter, or one that is not a whole number, makes the link damaged.
+function parameters(fragment) {
+  const list = fragment.replace(/^#/, '').split('&').map((parameter) => {
+    const equals = parameter.indexOf('=');
+    if (equals < 0) throw new LinkError('"' + parameter + '" não é um parâmetro do link (NOME=VALOR)');
+    return [parameter.slice(0, equals), parameter.slice(equals + 1)];
+  });
+  const versions = list.filter(([key]) => key === VERSION_PARAMETER);
+  if (!versions.length) return { list, version: 1 };
+  const [key, value] = list[list.length - 1];
+  if (versions.length > 1 || key !== VERSION_PARAMETER || !/^[1-9][0-9]{0,5}$/.test(value))
+    throw new LinkError('o parâmetro ' + VERSION_PARAMETER + ' não está no fim, ou não é um número');
+  return { list: list.slice(0, -1), version: Number(value) };
+}
+
 // The link's fragment (with or without its #), read whole: {files, tape,
-// speed}, each null when absent. Throws a LinkError saying what is wrong.
-async function decodeFragment(fragment) {
+// speed}, each null when absent. Throws a LinkError saying what is wrong,
+// a NewerLinkError for a version this page does not read.
+export async function decodeFragment(fragment) {
+  const { list, version } = parameters(fragment);
+  if (version > LINK_VERSION) throw new NewerLinkError(String(version));
   const link = { files: null, tape: null, speed: null };
   let budget = LINK_BYTES_LIMIT;
-  const inflate = async (data, what) => {
+  // DATA[.CHECK], inflated and checked; a link of the second format checks every file.
+  const inflate = async (value, what) => {
+    const [data, check, more] = value.split('.');
+    if (more !== undefined || (check === undefined && version >= 2))
+      throw new LinkError(what + ': falta a soma de conferência');
     const bytes = await inflateRaw(fromBase64Url(data, what), budget, what);
+    if (check !== undefined && check !== crc32(bytes))
+      throw new LinkError(what + ': a soma de conferência não confere');
     budget -= bytes.length;
     return bytes;
   };
-  for (const parameter of fragment.replace(/^#/, '').split('&')) {
-    const equals = parameter.indexOf('=');
-    const key = equals < 0 ? parameter : parameter.slice(0, equals), value = parameter.slice(equals + 1);
-    if (equals < 0) throw new LinkError('"' + parameter + '" nao e um parametro do link (NOME=VALOR)');
+  for (const [key, value] of list) {
     if (key.startsWith(FILE_PARAMETER)) {
       const name = fileName(key.slice(FILE_PARAMETER.length));
       link.files ??= {};
@@ -114,11 +161,11 @@ async function decodeFragment(fragment) {
       link.files[name] = await inflate(value, 'arquivo "' + name + '"');
     } else if (key === TAPE_PARAMETER || key === SPEED_PARAMETER) {
       if (link[key === TAPE_PARAMETER ? 'tape' : 'speed'] !== null)
-        throw new LinkError('o parametro ' + key + ' aparece duas vezes');
+        throw new LinkError('o parâmetro ' + key + ' aparece duas vezes');
       if (key === TAPE_PARAMETER) link.tape = await inflate(value, 'fita');
       else link.speed = speedOf(value);
     } else {
-      throw new LinkError('parametro desconhecido "' + key + '"');
+      throw new LinkError('parâmetro desconhecido "' + key + '"');
     }
   }
   return link;
@@ -126,56 +173,82 @@ async function decodeFragment(fragment) {
 
 // The link of a scenario (an example's NAME, or FILES {name: bytes}), with a
 // tape and the speed to play it at, for the page at BASE.
-async function encodeLink(base, { example, files, tape, speed }) {
-  const parameters = [];
+export async function encodeLink(base, { example, files, tape, speed }) {
+  const data = async (bytes) => toBase64Url(await deflateRaw(bytes)) + '.' + crc32(bytes);
+  const list = [];
   for (const [name, bytes] of Object.entries(files || {}))
-    parameters.push(FILE_PARAMETER + encodeURIComponent(name) + '=' + toBase64Url(await deflateRaw(bytes)));
-  if (tape) parameters.push(TAPE_PARAMETER + '=' + toBase64Url(await deflateRaw(tape)));
-  if (tape && speed && speed !== 1) parameters.push(SPEED_PARAMETER + '=' + speed);
-  return base + (example ? '?example=' + encodeURIComponent(example) : '') +
-         (parameters.length ? '#' + parameters.join('&') : '');
+    list.push(FILE_PARAMETER + encodeURIComponent(name) + '=' + await data(bytes));
+  if (tape) list.push(TAPE_PARAMETER + '=' + await data(tape));
+  if (tape && speed && speed !== 1) list.push(SPEED_PARAMETER + '=' + speed);
+  if (list.length) list.push(VERSION_PARAMETER + '=' + LINK_VERSION);
+  return base + (example ? '?example=' + encodeURIComponent(example) : '') + (list.length ? '#' + list.join('&') : '');
 }
 
-const hasLink = () => window.location.hash.length > 1;
+export const pageBase = () => window.location.origin + window.location.pathname;
 
-function linkNotice(text) {
-  notice.textContent = text;
+// The example the address names, island if none; an unknown one is said.
+function requestedExample() {
+  const asked = new URLSearchParams(window.location.search).get('example');
+  if (asked === null || Object.prototype.hasOwnProperty.call(EXAMPLES, asked))
+    return asked || FIRST_EXAMPLE;
+  notice.textContent = 'Exemplo desconhecido: "' + asked + '"; aberto o exemplo ' + FIRST_EXAMPLE + '.';
+  return FIRST_EXAMPLE;
 }
 
-// Opens the link in the page's address: its files (or the example EXAMPLE)
-// flown, its tape played. A link that is too long or does not decode opens
-// nothing and says why.
-async function openLink(example) {
+// Opens what the page's address names: the link's files (or its example)
+// flown, its tape played. A link that is too long, damaged or of a newer
+// version opens nothing and says why.
+export async function openAddress() {
+  const example = requestedExample();
+  if (window.location.hash.length <= 1) return fly(await exampleFiles(example), { shown: example });
   const length = window.location.href.length;
   if (length > LINK_LIMIT) {
-    linkNotice('Link longo demais: ' + length + ' caracteres, mais que os ' + LINK_LIMIT +
-               ' que os navegadores abrem. Nada foi aberto.');
-    return;
+    notice.textContent = 'Link longo demais: ' + length + ' caracteres, mais que os ' + LINK_LIMIT +
+                         ' que os navegadores abrem. Nada foi aberto.';
+    return null;
   }
   let link;
   try {
     link = await decodeFragment(window.location.hash);
   } catch (error) {
-    if (!(error instanceof LinkError)) throw error;
-    linkNotice('Link quebrado (' + error.message + '). Nada foi aberto.');
-    return;
+    if (error instanceof NewerLinkError)
+      notice.textContent = 'Este link é de uma versão mais nova da página (formato ' + error.message + '; esta lê até o ' +
+                           LINK_VERSION + '): abra-o na página mais nova, ou recarregue esta. Nada foi aberto.';
+    else if (error instanceof LinkError)
+      notice.textContent = 'Link danificado (' + error.message + '): peça o link de novo. Nada foi aberto.';
+    else throw error;
+    return null;
   }
   const files = link.files || await exampleFiles(example);
-  const shown = link.files ? OWN_FILES : example;
-  if (link.tape) await watchTape(files, link.tape, link.speed || 1, shown);
-  else await fly(files, [], null, shown);
+  const shownChoice = link.files ? OWN_FILES : example;
+  if (link.tape) return watchTape(files, link.tape, { speed: link.speed || 1, shown: shownChoice });
+  return fly(files, { shown: shownChoice });
 }
 
-// The tape on screen: the one the last run recorded, plays or checked.
-function shownTape() {
-  const program = window.flightsim;
-  if (!program || !program.FS.analyzePath(shownRun.tapePath).exists) return null;
-  if (!program.stopped) program._fflush(0);
-  return program.FS.readFile(shownRun.tapePath);
+// What opens in the page opens in the browser's history: an example chosen
+// is an entry of its own (?example=NAME); the user's files, an entry of the
+// bare page that keeps them, for Back and Forward to fly them again.
+export function rememberExample(name) {
+  history.pushState(null, '', pageBase() + '?example=' + encodeURIComponent(name));
 }
+export function rememberFiles(files) {
+  try {
+    history.pushState({ files }, '', pageBase());
+  } catch (error) {
+    history.pushState(null, '', pageBase());  // too large for the history to keep
+  }
+}
+
+// Back, Forward, and a link pasted into the address of the open page: what
+// the address names plays.
+window.addEventListener('popstate', (event) => {
+  notice.textContent = '';
+  if (event.state && event.state.files) fly(event.state.files);
+  else openAddress();
+});
 
 // The example whose files these are, byte for byte, if any.
-async function exampleOf(files) {
+export async function exampleOf(files) {
   const same = (a, b) => a.length === b.length && a.every((byte, k) => byte === b[k]);
   for (const name of Object.keys(EXAMPLES)) {
     const example = await exampleFiles(name);
@@ -189,7 +262,7 @@ async function exampleOf(files) {
 // The files a link carries: input.txt and those whose names are words of
 // it (the terrain file among them, whatever its place in the file), not the
 // rest of a folder.
-function linkedFiles(files) {
+export function linkedFiles(files) {
   if (!('input.txt' in files)) return files;
   const words = new Set();
   for (const word of new TextDecoder().decode(files['input.txt']).split(/\s+/))
@@ -197,32 +270,8 @@ function linkedFiles(files) {
   return Object.fromEntries(Object.entries(files).filter(([name]) => name === 'input.txt' || words.has(name)));
 }
 
-async function copyLink() {
-  if (!shownRun) return;
-  const example = await exampleOf(shownRun.files);
-  const link = await encodeLink(window.location.origin + window.location.pathname, {
-    example, files: example ? null : linkedFiles(shownRun.files), tape: shownTape(), speed: watchedSpeed() });
-  const field = document.getElementById('link');
-  if (link.length > LINK_LIMIT) {
-    field.value = '';
-    linkNotice('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT + ' que os navegadores abrem: ' +
-               (shownTape() ? 'baixe a fita e mande-a como arquivo.' : 'mande os arquivos do cenario como arquivos.'));
-    return;
-  }
-  field.value = link;
-  try {
-    await navigator.clipboard.writeText(link);
-    linkNotice('Link copiado: ' + link.length + ' caracteres.');
-  } catch (error) {
-    field.select();
-    linkNotice('O navegador nao deixou copiar: o link esta no campo ao lado, selecionado.');
-  }
+// The link of FILES with TAPE (bytes, or null) at the speed watched now.
+export async function linkOf(files, tape) {
+  const example = await exampleOf(files);
+  return encodeLink(pageBase(), { example, files: example ? null : linkedFiles(files), tape, speed: tape ? watchedSpeed() : 1 });
 }
-
-// A link pasted into the address of the open page changes only its fragment.
-window.addEventListener('hashchange', () => {
-  if (!hasLink()) return;
-  linkNotice('');
-  openLink(document.getElementById('example').value);
-});
-document.getElementById('copy-link').addEventListener('click', copyLink);

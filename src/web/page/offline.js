@@ -4,8 +4,6 @@
 // there. It is installed once the page has loaded and is idle, so that it
 // never delays the first flight; browsers allow it only on https or on this
 // computer.
-'use strict';
-
 function whenIdle(action) {
   if (window.requestIdleCallback) requestIdleCallback(action);
   else setTimeout(action, 0);
@@ -16,12 +14,12 @@ if ('serviceWorker' in navigator) {
   const hadVersion = Boolean(navigator.serviceWorker.controller);
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (hadVersion) document.getElementById('notice').textContent =
-      'Uma nova versao da pagina foi baixada: ela abre quando a pagina for recarregada.';
+      'Uma nova versão da página foi baixada: ela abre quando a página for recarregada.';
   });
   window.addEventListener('load', () => whenIdle(() => {
     // updateViaCache 'none': every opening with a network asks the server
     // whether the page has changed, past any HTTP cache.
     navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' })
-      .catch((error) => console.warn('a pagina nao ficara disponivel sem rede: ' + error));
+      .catch((error) => console.warn('a página não ficará disponível sem rede: ' + error));
   }));
 }

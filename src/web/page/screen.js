@@ -3,7 +3,7 @@
 // with the full-screen button. When that size changes the program is told as
 // a resized window would tell it (its reshape: the picture stretches, the
 // projection keeps its shape), and a tape records the new size.
-'use strict';
+import { on, shown } from './run.js';
 
 const screenBox = document.getElementById('screen');
 let watchedCanvas = null;
@@ -18,7 +18,7 @@ pictureBox.appendChild(canvasAtFirst);
 
 // The program's window the size of the canvas on the page, in CSS pixels.
 function fitProgramWindow() {
-  const program = window.flightsim;
+  const program = shown() && shown().program;
   if (!program || program.stopped || !program.resizeWindow) return;
   const width = program.canvas.clientWidth, height = program.canvas.clientHeight;
   if (width < 1 || height < 1 || (width === program.canvas.width && height === program.canvas.height)) return;
@@ -31,9 +31,9 @@ const sizes = new ResizeObserver(fitProgramWindow);
 // page's next rendering, before the browser paints: asked for at once, the
 // size would lay the page out before the run's first frame is drawn (the
 // console and the editor have just been filled), holding it back.
-document.addEventListener('flightsim-run', () => {
+on('run', (run) => {
   if (watchedCanvas) sizes.unobserve(watchedCanvas);
-  watchedCanvas = window.flightsim.canvas;
+  watchedCanvas = run.program.canvas;
   sizes.observe(watchedCanvas);
 });
 
@@ -46,8 +46,8 @@ function fullScreenButton() {
   button.textContent = 'Tela cheia';
   button.addEventListener('click', async () => {
     await screenBox.requestFullscreen();
-    if (window.flightsim) window.flightsim.canvas.focus();
+    if (shown()) shown().program.canvas.focus();
   });
-  screenBox.after(button);
+  document.getElementById('toolbar').appendChild(button);
 }
 if (document.fullscreenEnabled) fullScreenButton();

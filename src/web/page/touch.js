@@ -5,21 +5,23 @@
 // events it stands for, on the canvas, through the same listeners as the
 // mouse's; with a mouse and a keyboard nothing of it happens, and the row
 // shows only where the screen is touched.
-'use strict';
+import { shown } from './run.js';
 
 // How long a finger held still makes a long press (ms; a page may change it),
 // and how far (CSS pixels) a finger may wander and still tap.
-const touchSettings = { longPressDelay: 500, tapReach: 10 };
+export const touchSettings = { longPressDelay: 500, tapReach: 10 };
 
 // The keys of the row, with what each does (as the program's --help says).
 const KEY_BUTTONS = [
   ['a', 'velocidade +5'], ['d', 'velocidade -5'], ['s', 'para'], ['c', 'rolagem +2'], ['z', 'rolagem -2'],
-  ['x', 'rolagem 0'], ['v', 'proxima nave'], ['b', 'camera'], ['h', 'painel de instrumentos'], ['q', 'sai'],
+  ['x', 'rolagem 0'], ['v', 'próxima nave'], ['b', 'câmera'], ['h', 'painel de instrumentos'], ['q', 'sai'],
 ];
 const LEFT_BUTTON = 0, RIGHT_BUTTON = 2;
 
-const flightCanvas = () => window.flightsim && !window.flightsim.stopped ? window.flightsim.canvas : null;
-
+function flightCanvas() {
+  const run = shown();
+  return run && !run.program.stopped ? run.program.canvas : null;
+}
 
 // A mouse event of TYPE at the place (clientX, clientY) on the canvas.
 function mouseOnCanvas(canvas, type, place, button = 0) {
