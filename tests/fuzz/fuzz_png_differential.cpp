@@ -14,25 +14,6 @@ std::string readPngThroughPageCode(FILE* in, const SizeLimit& limit, Heightmap& 
 
 namespace {
 
-using Reader = std::string (*)(FILE*, const SizeLimit&, Heightmap&);
-
-struct Decoded {
-    std::string refusal;
-    Heightmap map;
-};
-
-Decoded decode(Reader reader, const uint8_t* data, size_t size)
-{
-    Decoded decoded;
-    SizeLimit limit;
-    FILE* in = heightmapInput(data, size, limit);
-    if (in) {
-        decoded.refusal = reader(in, limit, decoded.map);
-        std::fclose(in);
-    }
-    return decoded;
-}
-
 bool sameMap(const Heightmap& a, const Heightmap& b)
 {
     return a.inMetres == b.inMetres && a.fullScale == b.fullScale && a.sourceWidth == b.sourceWidth &&
@@ -41,7 +22,7 @@ bool sameMap(const Heightmap& a, const Heightmap& b)
 }
 
 // Where the two differ, said, and the input kept as the finding.
-[[noreturn]] void differ(const Decoded& library, const Decoded& page)
+[[noreturn]] void differ(const ReadHeightmap& library, const ReadHeightmap& page)
 {
     std::fprintf(stderr, "libpng: \"%s\", %d x %d\npagina: \"%s\", %d x %d\n", library.refusal.c_str(),
                  library.map.sourceWidth, library.map.sourceHeight, page.refusal.c_str(), page.map.sourceWidth,
@@ -53,8 +34,8 @@ bool sameMap(const Heightmap& a, const Heightmap& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Decoded library = decode(readPng, data, size);
-    const Decoded page = decode(readPngThroughPageCode, data, size);
+    const ReadHeightmap library = readInput(readPng, data, size);
+    const ReadHeightmap page = readInput(readPngThroughPageCode, data, size);
     if (library.refusal != page.refusal || (library.refusal.empty() && !sameMap(library.map, page.map)))
         differ(library, page);
     return 0;
