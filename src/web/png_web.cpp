@@ -61,6 +61,17 @@ struct png_struct_def {
     // warnings (finishing).
     bool settling = false, finishing = false;
     jmp_buf stopped;
+    // Settling, where the piece ends within a step: the step is taken back
+    // whole (its bits, its block's start), to be made again in the next row.
+    bool exhausted = false;
+    struct Resumable {
+        std::uint32_t bitBuffer;
+        int bitCount;
+        png_uint_32 pieceLeft;
+        int blockType;
+        bool lastBlock, checkDue;
+        png_uint_32 storedLeft;
+    } beforeStep{};
     size_t inflatedTotal = 0, finishStart = 0;
     // What settling decoded and left for output: a literal or a copy.
     int pendingLength = 0;  // 0: nothing; a literal's length is 1
@@ -235,6 +246,7 @@ void nextPiece(png_structp png)
 png_byte streamByte(png_structp png)
 {
     if (png->pieceLeft == 0) {
+        png->exhausted = png->settling;
         if (png->settling || (png->finishing && png->inflatedTotal == png->finishStart))
             std::longjmp(png->stopped, 1);
         nextPiece(png);
@@ -541,9 +553,23 @@ void settle(png_structp png)
     if (png->window.size() != png->taken)
         return;
     png->settling = true;
-    if (setjmp(png->stopped) == 0)
-        while (!png->streamEnded)
+    png->exhausted = false;
+    if (setjmp(png->stopped) == 0) {
+        while (!png->streamEnded) {
+            png->beforeStep = {png->bitBuffer, png->bitCount,  png->pieceLeft, png->blockType,
+                               png->lastBlock, png->checkDue, png->storedLeft};
             inflateStep(png);
+        }
+    } else if (png->exhausted) {
+        const auto& before = png->beforeStep;
+        png->bitBuffer = before.bitBuffer;
+        png->bitCount = before.bitCount;
+        png->pieceLeft = before.pieceLeft;
+        png->blockType = before.blockType;
+        png->lastBlock = before.lastBlock;
+        png->checkDue = before.checkDue;
+        png->storedLeft = before.storedLeft;
+    }
     png->settling = false;
 }
 
