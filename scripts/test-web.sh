@@ -15,3 +15,4 @@ ctest --test-dir "$root/build-web" --output-on-failure
 node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
 node "$root/tests/web/screen_test.mjs" "$page"
+node "$root/tests/web/review_test.mjs" "$page"

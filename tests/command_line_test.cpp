@@ -139,11 +139,12 @@ TEST(CommandLine, TapeOptions)
         {StartAction::Fail, "", "", false, false,
          "--speed e --frames valem so com --replay FITA na janela (sem --no-window nem --verify)",
          {"--speed", "2"}},
-        {StartAction::Fail, "", "", false, false, "--no-window e --verify valem so com --replay FITA", {"--no-window"}},
+        {StartAction::Fail, "", "", false, false, "--no-window vale so com --replay FITA", {"--no-window"}},
         {StartAction::Fail, "", "", false, false, "--check nao se usa com --record nem --replay",
          {"--check", "--record", "a"}},
-        {StartAction::Fail, "", "", false, false, "--no-window e --verify valem so com --replay FITA",
-         {"--record", "a", "--verify"}},
+        {StartAction::Fail, "", "", false, false,
+         "--verify e --telemetry sem --replay conferem fitas: nao se usam com --record",
+         {"--record", "a", "--verify", "b.fita"}},
     };
     for (const Row& row : rows) {
         const StartRequest request = parse(row.arguments).request;
@@ -156,6 +157,52 @@ TEST(CommandLine, TapeOptions)
         EXPECT_EQ(row.expectedReplay, request.replayTape) << trace;
         EXPECT_EQ(row.expectedVerify, request.verify) << trace;
         EXPECT_EQ(row.expectedForce, request.force) << trace;
+    }
+}
+
+// --telemetry FILE with --replay; --verify or --telemetry FOLDER without it
+// review many tapes, every name that is not a folder a tape.
+TEST(CommandLine, TelemetryAndManyTapes)
+{
+    struct Row {
+        StartAction expectedAction;
+        const char* expectedTelemetry;
+        std::vector<std::string> expectedTapes;
+        const char* expectedFolder;
+        const char* expectedProblem;
+        std::vector<std::string> arguments;
+    };
+    const char* const noTapes = "--verify e --telemetry sem --replay precisam de uma fita ou mais: --verify FITA... "
+                                "ou --telemetry PASTA FITA...";
+    const char* const noWindow = "--telemetry nao abre janela: nao se usa com --record, --speed nem --frames";
+    const Row rows[] = {
+        {StartAction::Replay, "v.csv", {}, "", "", {"--replay", "v.fita", "--telemetry", "v.csv"}},
+        {StartAction::Replay, "v.csv", {}, "/tmp", "", {"--telemetry=v.csv", "--replay", "v.fita", "--verify", "/tmp"}},
+        {StartAction::Review, "", {"a.fita", "b.fita"}, "/tmp", "", {"--verify", "a.fita", "/tmp", "b.fita"}},
+        {StartAction::Review, "csv", {"a.fita"}, "", "", {"a.fita", "--telemetry", "csv"}},
+        {StartAction::Review, "csv", {"/nao/existe"}, "/tmp", "", {"--telemetry", "csv", "--verify", "/tmp", "/nao/existe"}},
+        {StartAction::Fail, "", {}, "", noTapes, {"--verify"}},
+        {StartAction::Fail, "", {}, "", noTapes, {"--telemetry", "csv", "/tmp"}},
+        {StartAction::Fail, "", {}, "", "mais de uma pasta de cenario: \"/tmp\" e \"/\"", {"--verify", "a", "/tmp", "/"}},
+        {StartAction::Fail, "", {}, "", noWindow, {"--replay", "v.fita", "--telemetry", "v.csv", "--speed", "2"}},
+        {StartAction::Fail, "", {}, "", noWindow, {"--replay", "v.fita", "--telemetry", "v.csv", "--record", "n"}},
+        {StartAction::Fail, "", {}, "", "--check nao se usa com --verify nem --telemetry", {"--check", "--verify", "a"}},
+        {StartAction::Fail, "", {}, "", "--telemetry precisa de um arquivo (com --replay) ou de uma pasta",
+         {"--telemetry"}},
+        {StartAction::Fail, "", {}, "", "a pasta do cenario \"a.fita\" nao existe", {"--replay", "v", "a.fita"}},
+    };
+    for (const Row& row : rows) {
+        const StartRequest request = parse(row.arguments).request;
+        const std::string trace = testing::PrintToString(row.arguments);
+        EXPECT_EQ(row.expectedAction, request.action) << trace;
+        EXPECT_EQ(*row.expectedProblem ? std::string(row.expectedProblem) + "; veja flightsim --help" : "",
+                  request.problem)
+            << trace;
+        if (row.expectedAction == StartAction::Fail)
+            continue;
+        EXPECT_EQ(row.expectedTelemetry, request.telemetry) << trace;
+        EXPECT_EQ(row.expectedTapes, request.tapes) << trace;
+        EXPECT_EQ(row.expectedFolder, request.folder) << trace;
     }
 }
 

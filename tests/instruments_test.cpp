@@ -41,6 +41,37 @@ TEST(Instruments, NoCellsNoSurface)
     EXPECT_FALSE(terrainSurfaceAt(s, 0, 1, height));
 }
 
+TEST(Instruments, HeightAboveTheTerrainTheOceanOrTheHigherOfThem)
+{
+    struct Row {
+        bool expectedOver;
+        double expectedHeight;
+        double position[3];
+        int farCorner;  // heights[1][0], at (11, 20): 10 in the sloped cell
+    };
+    // The ocean from x = 11, the cell's far edge, to 12.
+    const Row rows[] = {
+        {true, 46.7, {10.25, 20.2, 50}, 10},  // the terrain only: 3.3 below
+        {true, 31, {11, 20.9, 50}, 10},       // both, the terrain (19) above the water
+        {true, 50, {11.5, 20.5, 50}, 10},     // the ocean only
+        {true, -2, {11.5, 20.5, -2}, 10},     // under the water
+        {true, 50, {11, 20, 50}, -30},        // both, the terrain (-30) under the water
+        {true, 23, {10.5, 20, 8}, -30},       // the terrain only (-15), below the sea's level
+        {false, 0, {9, 25, 50}, 10},          // neither
+    };
+    for (const Row& row : rows) {
+        auto s = slopedCell();
+        s->heights[1][0] = row.farCorner;
+        s->Xocmin = 11, s->Xocmax = 12, s->Yocmin = 19, s->Yocmax = 22;
+        double height = -1;
+        const double* p = row.position;
+        EXPECT_EQ(row.expectedOver, heightAboveSurface(*s, p, height)) << p[0] << ", " << p[1] << ", " << p[2];
+        if (row.expectedOver) {
+            EXPECT_NEAR(row.expectedHeight, height, 1e-9) << p[0] << ", " << p[1] << ", " << p[2];
+        }
+    }
+}
+
 TEST(Instruments, CompassHeadings)
 {
     struct Row {

@@ -15,7 +15,8 @@ set(UNIT_TESTS_EVERYWHERE
   instruments_test.cpp
   overlay_text_test.cpp
   terrain_pieces_test.cpp
-  tape_format_test.cpp)
+  tape_format_test.cpp
+  telemetry_test.cpp)
 set(UNIT_TESTS_DESKTOP_ONLY
   scenario_test.cpp
   terrain_test.cpp

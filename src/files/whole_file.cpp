@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "messages/files.h"
 #include "messages/messages.h"
@@ -17,12 +18,16 @@
 namespace {
 
 // The temporary files being written, for the signal handler: fixed places,
-// as a handler may not allocate. Two at most are open at once.
+// as a handler may not allocate. Two at most are open at once where a
+// handler removes them (the converter); the threads that write files side by
+// side (the review of many tapes) take turns at the list.
 constexpr int PENDING_FILES = 2;
 char pendingPaths[PENDING_FILES][PATH_MAX];
+std::mutex pendingLock;
 
 void notePending(const std::string& path, bool pending)
 {
+    const std::lock_guard<std::mutex> held(pendingLock);
     for (char* slot : pendingPaths) {
         if (pending && !*slot && path.size() < PATH_MAX) {
             std::memcpy(slot, path.c_str(), path.size() + 1);
@@ -52,10 +57,15 @@ std::string followed(const std::string& path)
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// The mask is read once: reading it sets it for a moment, which a thread
+// creating a file at that moment would see.
 mode_t newFileMode()
 {
-    const mode_t mask = umask(0);
-    umask(mask);
+    static const mode_t mask = [] {
+        const mode_t set = umask(0);
+        umask(set);
+        return set;
+    }();
     return 0666 & ~mask;
 }
 
@@ -126,6 +136,12 @@ std::string commitWholeFile(WholeFile& file)
     notePending(file.temporary, false);
     file.temporary.clear();
     return "";
+}
+
+std::string placeWholeFile(WholeFile& file)
+{
+    const std::string problem = finishWholeFile(file);
+    return problem.empty() ? commitWholeFile(file) : problem;
 }
 
 void abandonWholeFile(WholeFile& file)

@@ -29,6 +29,9 @@ std::string finishWholeFile(WholeFile& file);
 // not, or "".
 std::string commitWholeFile(WholeFile& file);
 
+// finishWholeFile, then commitWholeFile: the file in its place, or why not.
+std::string placeWholeFile(WholeFile& file);
+
 // Closes and removes the temporary file, leaving the target as it was.
 void abandonWholeFile(WholeFile& file);
 

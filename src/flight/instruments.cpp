@@ -43,6 +43,18 @@ bool overOcean(const SimState& s, double x, double y)
     return between(x, s.Xocmin, s.Xocmax) && between(y, s.Yocmin, s.Yocmax);
 }
 
+bool heightAboveSurface(const SimState& s, const double position[3], double& height)
+{
+    double terrain = 0;
+    const bool overTerrain = terrainSurfaceAt(s, position[0], position[1], terrain);
+    const bool overWater = overOcean(s, position[0], position[1]);
+    if (!overTerrain && !overWater)
+        return false;
+    const double surface = overTerrain && overWater ? std::max(terrain, 0.0) : overTerrain ? terrain : 0.0;
+    height = position[2] - surface;
+    return true;
+}
+
 bool compassHeading(const double direction[3], double& degrees)
 {
     const double east = direction[0], north = direction[1];

@@ -44,14 +44,30 @@ StartRequest failure(const std::string& problem)
     return {StartAction::Fail, "", problem + "; veja flightsim --help"};
 }
 
+// Whether the command line reviews many tapes: --verify or --telemetry
+// without --replay.
+bool reviews(const StartRequest& request)
+{
+    return !request.replayGiven && (request.verify || request.telemetryGiven);
+}
+
 // What is wrong with the tape options together, or "".
 std::string tapeProblem(const StartRequest& request, bool noWindow, bool speedGiven)
 {
     if (request.action == StartAction::Check && (request.recordGiven || request.replayGiven))
         return "--check nao se usa com --record nem --replay";
-    if ((noWindow || request.verify) && !request.replayGiven)
-        return "--no-window e --verify valem so com --replay FITA";
-    const bool inWindow = request.replayGiven && !noWindow && !request.verify;
+    if (request.action == StartAction::Check && reviews(request))
+        return "--check nao se usa com --verify nem --telemetry";
+    if (noWindow && !request.replayGiven)
+        return "--no-window vale so com --replay FITA";
+    if (request.telemetryGiven && (request.recordGiven || speedGiven || !request.framesFolder.empty()))
+        return "--telemetry nao abre janela: nao se usa com --record, --speed nem --frames";
+    if (reviews(request) && request.recordGiven)
+        return "--verify e --telemetry sem --replay conferem fitas: nao se usam com --record";
+    if (reviews(request) && request.tapes.empty())
+        return "--verify e --telemetry sem --replay precisam de uma fita ou mais: --verify FITA... ou "
+               "--telemetry PASTA FITA...";
+    const bool inWindow = request.replayGiven && !noWindow && !request.verify && !request.telemetryGiven;
     if (request.recordGiven && request.replayGiven && !inWindow)
         return "--record com --replay vale so na janela (sem --no-window nem --verify)";
     if ((speedGiven || !request.framesFolder.empty()) && !inWindow)
@@ -78,6 +94,11 @@ std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& ar
             return name + " precisa do nome da fita";
         (name == "--record" ? request.recordTape : request.replayTape) = value;
         (name == "--record" ? request.recordGiven : request.replayGiven) = true;
+    } else if (name == "--telemetry") {
+        if (!optionValue(walk, argument, value))
+            return "--telemetry precisa de um arquivo (com --replay) ou de uma pasta";
+        request.telemetry = value;
+        request.telemetryGiven = true;
     } else if (name == "--frames") {
         if (!optionValue(walk, argument, value))
             return "--frames precisa de uma pasta";
@@ -100,6 +121,33 @@ std::string takeOption(const std::string& name, ArgumentWalk& walk, Argument& ar
     return "";
 }
 
+bool isFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The arguments that are not options: the scenario folder, one at most, and
+// when reviewing, the tapes (every name that is not a folder). Returns what
+// is wrong, or "".
+std::string takeNames(const std::vector<std::string>& named, bool reviewing, StartRequest& request)
+{
+    for (const std::string& name : named) {
+        if (reviewing && !isFolder(name)) {
+            request.tapes.push_back(name);
+            continue;
+        }
+        if (!request.folder.empty())
+            return "mais de uma pasta de cenario: \"" + escapedText(request.folder) + "\" e \"" + escapedText(name) +
+                   "\"";
+        const std::string problem = folderProblem(name);
+        if (!problem.empty())
+            return problem;
+        request.folder = name;
+    }
+    return "";
+}
+
 // The options answered without a window: help and version.
 bool isAnswerOption(const std::string& name) { return name == "-h" || name == "--help" || name == "--version"; }
 
@@ -109,6 +157,7 @@ StartRequest parseStartArguments(int& argc, char** argv)
 {
     StartRequest request;
     bool noWindow = false, speedGiven = false;
+    std::vector<std::string> named;  // the arguments that are not options
     int kept = 1;
     ArgumentWalk walk{argc, argv};
     for (Argument argument; nextArgument(walk, argument);) {
@@ -127,21 +176,22 @@ StartRequest parseStartArguments(int& argc, char** argv)
             const std::string problem = takeOption(argument.name, walk, argument, request, noWindow, speedGiven);
             if (!problem.empty())
                 return failure(problem);
-        } else if (!request.folder.empty()) {
-            return failure("mais de uma pasta de cenario: \"" + escapedText(request.folder) + "\" e \"" +
-                           escapedText(argument.word) + "\"");
         } else {
-            const std::string problem = folderProblem(argument.word);
-            if (!problem.empty())
-                return failure(problem);
-            request.folder = argument.word;
+            named.push_back(argument.word);
         }
     }
-    const std::string problem = tapeProblem(request, noWindow, speedGiven);
+    const std::string problem = takeNames(named, reviews(request), request);
     if (!problem.empty())
         return failure(problem);
-    if (request.replayGiven)
-        request.action = noWindow || request.verify ? StartAction::Replay : StartAction::Watch;
+    const std::string tapesProblem = tapeProblem(request, noWindow, speedGiven);
+    if (!tapesProblem.empty())
+        return failure(tapesProblem);
+    request.noWindow = noWindow;
+    if (reviews(request))
+        request.action = StartAction::Review;
+    else if (request.replayGiven)
+        request.action = noWindow || request.verify || request.telemetryGiven ? StartAction::Replay
+                                                                              : StartAction::Watch;
     argc = kept;
     argv[argc] = nullptr;
     return request;
@@ -188,6 +238,9 @@ void printUsage(FILE* out)
                  "     flightsim --record FITA [--force] [PASTA]\n"
                  "     flightsim --replay FITA [--record NOVA] [--speed X] [--frames PASTA] [PASTA]\n"
                  "     flightsim --replay FITA --no-window | --verify [PASTA]\n"
+                 "     flightsim --replay FITA --telemetry ARQUIVO.csv [--force] [PASTA]\n"
+                 "     flightsim --verify FITA... [PASTA]\n"
+                 "     flightsim --telemetry PASTA_CSV [--verify] [--force] FITA... [PASTA]\n"
                  "\n"
                  "Simulador de voo. Le o cenario input.txt e o arquivo do terreno que ele nomeia\n"
                  "da PASTA (ou da pasta atual), mostra o que leu e abre uma janela de %d x %d.\n"
@@ -210,6 +263,16 @@ void printUsage(FILE* out)
                  "                reproduz a FITA sem janela e mostra o que o voo mostrou\n"
                  "  --replay FITA --verify\n"
                  "                confere a FITA: diz reproduz, ou onde o voo difere\n"
+                 "  --replay FITA --telemetry ARQUIVO.csv\n"
+                 "                grava os numeros do voo, uma linha por quadro (quadro, tempo,\n"
+                 "                nave, posicao, direcao, velocidade, taxas, altura, camera);\n"
+                 "                --force substitui o arquivo que existir\n"
+                 "  --verify FITA...\n"
+                 "                confere varias fitas de um cenario lado a lado, uma linha por\n"
+                 "                fita, e a pior no fim\n"
+                 "  --telemetry PASTA_CSV FITA...\n"
+                 "                o mesmo, e grava FITA.csv de cada uma na PASTA_CSV, nova ou\n"
+                 "                vazia (--force grava assim mesmo)\n"
                  "  -display X, ...   opcoes do GLUT, passadas a ele; o tamanho e a posicao da\n"
                  "                    janela sao sempre os do programa\n"
                  "  --                fim das opcoes: o que vem depois e a PASTA, mesmo com -\n"

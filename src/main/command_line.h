@@ -2,15 +2,18 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What the command line asks for. The program's own arguments are an
 // optional scenario folder, --check, -h/--help, --version, and the flight
 // tape's --record TAPE, --replay TAPE, --no-window, --verify, --speed X,
-// --frames DIR and --force;
+// --frames DIR, --telemetry FILE and --force;
 // GLUT's options (-display NAME, -geometry WxH, -iconic, -direct, -indirect,
 // -gldebug, -sync) are left for glutInit.
-// Replay is a replay without a window, Watch one in the window.
-enum class StartAction { Fly, Check, Replay, Watch, Help, Version, Fail };
+// Replay is a replay without a window, Watch one in the window, Review many
+// tapes verified or exported at once (--verify or --telemetry DIR without
+// --replay: the arguments that are not a folder are the tapes).
+enum class StartAction { Fly, Check, Replay, Watch, Review, Help, Version, Fail };
 
 constexpr double MIN_SPEED = 0.25;
 constexpr double MAX_SPEED = 8;
@@ -24,9 +27,13 @@ struct StartRequest {
     bool recordGiven = false;  // --record, even with an empty name (which the start refuses)
     bool replayGiven = false;  // --replay, the same
     bool verify = false;     // Replay: compare the checkpoints instead of printing
+    bool noWindow = false;   // Replay: --no-window, the console printed
     bool force = false;      // replace an existing tape or frames; replay another scenario
     double speed = 1;        // Watch: taped ticks per tick
     std::string framesFolder{};  // Watch: where each drawn frame goes, relative to the start folder
+    bool telemetryGiven = false;
+    std::string telemetry{};     // Replay: the CSV file; Review: its folder; relative to the start folder
+    std::vector<std::string> tapes{};  // Review: the tapes, relative to the start folder
 };
 
 // Reads the program's own arguments and takes them out of argv, so that

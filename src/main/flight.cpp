@@ -196,11 +196,14 @@ void handleWindowEvent(Flight& flight, const FlightEvent& event)
         window.armTick();
 }
 
-void playTapeToEnd(Flight& flight, bool stopAtDifference)
+void playTapeToEnd(Flight& flight, bool stopAtDifference, const EventWatcher& beforeEvent)
 {
     for (PlayedEvent played; !(stopAtDifference && !flight.verifier.finding.reproduces) && !caughtEndSignal() &&
-                             nextEvent(*flight.player, played);)
+                             nextEvent(*flight.player, played);) {
+        if (beforeEvent && played.what == Played::Event)
+            beforeEvent(flight, played.event);
         apply(flight, played);
+    }
     if (!caughtEndSignal())
         verifyTheEnd(flight);
 }

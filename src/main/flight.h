@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "flight/camera.h"
 #include "main/flight_event.h"
@@ -63,8 +64,10 @@ FlightAsks applyEvent(Flight& flight, const FlightEvent& event);
 void handleWindowEvent(Flight& flight, const FlightEvent& event);
 
 // Without a window: the whole tape, every frame drawn; with
-// `stopAtDifference` up to the first checkpoint that differs.
-void playTapeToEnd(Flight& flight, bool stopAtDifference);
+// `stopAtDifference` up to the first checkpoint that differs. `beforeEvent`,
+// when given, sees each event and the flight just before it is applied.
+using EventWatcher = std::function<void(const Flight& flight, const FlightEvent& event)>;
+void playTapeToEnd(Flight& flight, bool stopAtDifference, const EventWatcher& beforeEvent = nullptr);
 
 // The console's bytes and the aircraft's digests now.
 std::uint64_t flightConsoleDigest(Flight& flight);

@@ -13,6 +13,8 @@
 #include "messages/files.h"
 #include "messages/messages.h"
 #include "paths/paths.h"
+#include "review/review.h"
+#include "review/telemetry.h"
 #include "scenario/input_file.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
@@ -25,6 +27,8 @@ int refuse(const std::string& problem)
     printError("%s", problem.c_str());
     return 2;
 }
+
+int refuseIfAny(const std::string& problem) { return problem.empty() ? -1 : refuse(problem); }
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -58,6 +62,34 @@ int answerAtOnce(const StartRequest& request)
     }
 }
 
+// Why --telemetry FILE cannot be written, before anything is made, or "": a
+// name that is no regular file, the tape replayed, or a file there without
+// --force.
+std::string telemetryRefusal(const StartRequest& request)
+{
+    const std::string& named = request.telemetry;
+    if (named.empty())
+        return "o nome do arquivo esta vazio";
+    const std::string kind = notRegularFile(named.c_str());
+    if (!kind.empty())
+        return kind;
+    if (sameFile(named, request.replayTape))
+        return "e a fita que se reproduz: grave em outro arquivo";
+    struct stat info;
+    return lstat(named.c_str(), &info) == 0 && !request.force ? "ja existe (use --force para substituir)" : "";
+}
+
+// --telemetry FILE, before the folder changes: the CSV's temporary file
+// opened beside it. Returns what is wrong, or "".
+std::string prepareTelemetry(const StartRequest& request, Run& run)
+{
+    const std::string why = telemetryRefusal(request);
+    if (!why.empty())
+        return "nao foi possivel gravar a telemetria \"" + escapedText(request.telemetry) + "\": " + why;
+    const std::string problem = beginWholeFile(run.telemetry, absolutePath(request.telemetry));
+    return problem.empty() ? "" : "nao foi possivel gravar a telemetria: " + problem;
+}
+
 // Before the folder changes: the tape to replay read, the one to record and
 // the frames' folder checked. Returns the exit status, or -1 to go on.
 int checkFiles(const StartRequest& request, Run& run)
@@ -71,19 +103,24 @@ int checkFiles(const StartRequest& request, Run& run)
         return refuse("nao foi possivel gravar os quadros em \"" + escapedText(request.framesFolder) + "\": " + reason);
     if (run.plan.records && !prepareTape(run.recorder, request.recordTape, request.force, reason))
         return refuse("nao foi possivel criar a fita \"" + escapedText(request.recordTape) + "\": " + reason);
+    const std::string telemetryProblem = run.plan.exportsTelemetry ? prepareTelemetry(request, run) : "";
+    if (!telemetryProblem.empty())
+        return refuse(telemetryProblem);
     run.recordedPath = run.plan.records ? fullPath(request.recordTape) : "";
     return -1;
 }
 
-// The scenario's file that the recorded tape would be, if any: the tape must
-// never take the place of the scenario it records.
-std::string scenarioFileRecordedOver(const Run& run, const SimState& s)
+}  // namespace
+
+std::string scenarioFileAt(const std::string& target, const SimState& s)
 {
     for (const char* file : {SCENARIO_FILE, static_cast<const char*>(s.arquivoTerreno)})
-        if (file[0] && (fullPath(file) == run.recordedPath || sameFile(file, run.recordedPath)))
+        if (file[0] && (fullPath(file) == target || sameFile(file, target)))
             return file;
     return "";
 }
+
+namespace {
 
 // Whether input.txt and the terrain file that `s` names are those the tape
 // was recorded with; if not, the file that differs, for the message.
@@ -107,8 +144,7 @@ int checkTheTapesScenario(const StartRequest& request, const Run& run, const Sce
         return refuse(std::string("nao ha ") + SCENARIO_FILE + " em \"" + escapedText(workingFolder()) +
                       "\", a pasta procurada: de a pasta do cenario com que a fita foi gravada (flightsim --replay " +
                       "FITA PASTA)");
-    return refuse("\"" + escapedText(differing) + "\" nao e o arquivo com que a fita foi gravada (o resumo difere); " +
-                  "--force reproduz assim mesmo");
+    return refuse(otherScenarioProblem(differing));
 }
 
 // The scenario, its echo and its checks: flown as it is, or the one the
@@ -116,10 +152,14 @@ int checkTheTapesScenario(const StartRequest& request, const Run& run, const Sce
 int readTheScenario(const StartRequest& request, const Run& run, SimState& s, FILE* console)
 {
     const ScenarioReading scenario = readScenarioFile(s);
-    const std::string recordedOver = run.plan.records ? scenarioFileRecordedOver(run, s) : "";
+    const std::string recordedOver = run.plan.records ? scenarioFileAt(run.recordedPath, s) : "";
     if (!recordedOver.empty())
         return refuse("a fita \"" + escapedText(request.recordTape) + "\" e o arquivo \"" +
                       escapedText(recordedOver) + "\" do cenario: grave em outro lugar");
+    const std::string exportedOver = run.plan.exportsTelemetry ? scenarioFileAt(run.telemetry.target, s) : "";
+    if (!exportedOver.empty())
+        return refuse("a telemetria \"" + escapedText(request.telemetry) + "\" e o arquivo \"" +
+                      escapedText(exportedOver) + "\" do cenario: grave em outro lugar");
     const int status = run.plan.readsTape ? checkTheTapesScenario(request, run, scenario, s) : -1;
     if (status >= 0)
         return status;
@@ -168,34 +208,42 @@ int startTheFlight(const StartRequest& request, Run& run, Flight& flight)
 // without its end line reproduces; the exit status says which.
 int reportVerification(const Tape& tape, const Verifier& verifier)
 {
-    const ReplayFinding& finding = verifier.finding;
-    if (!finding.reproduces || tape.ended) {
-        printFinding(finding, stdout);
-        return finding.reproduces ? 0 : STATUS_DIFFERS;
-    }
-    // Cut before its first checkpoint, nothing of the tape was compared.
-    if (verifier.checkedLine == TAPE_HEADER_LINES)
-        std::printf("nada conferido: a fita acaba na linha %d, sem a linha fim, antes da primeira conferencia\n",
-                    tape.lastLine);
-    else
-        std::printf("reproduz ate o quadro %lld (conferencia da linha %d); a fita acaba na linha %d, sem a linha "
-                    "fim\n",
-                    verifier.checkedFrames, verifier.checkedLine, tape.lastLine);
-    return STATUS_TAPE_CUT;
+    Verdict verdict;
+    std::printf("%s\n", verdictLine(tape, verifier, verdict).c_str());
+    return verdict == Verdict::Reproduces ? 0 : verdict == Verdict::Cut ? STATUS_TAPE_CUT : STATUS_DIFFERS;
+}
+
+// The CSV put in its place, or what kept it from being written.
+std::string placeTelemetry(Run& run)
+{
+    const std::string problem = placeWholeFile(run.telemetry);
+    return problem.empty() ? "" : "nao foi possivel gravar a telemetria: " + problem;
 }
 
 // --replay without a window: plays the whole tape; with --verify prints only
-// the verdict.
+// the verdict, with --telemetry writes the CSV as it plays.
 int replayWithoutWindow(const StartRequest& request, Run& run, Flight& flight)
 {
-    playTapeToEnd(flight, request.verify);
+    Telemetry telemetry{};
+    const EventWatcher watcher = run.plan.exportsTelemetry ? telemetryWatcher(telemetry, run.telemetry.out) : nullptr;
+    playTapeToEnd(flight, request.verify && !run.plan.exportsTelemetry, watcher);
     std::fflush(flight.console);
-    if (caughtEndSignal())
+    if (caughtEndSignal()) {
+        abandonWholeFile(run.telemetry);
         return 128 + caughtEndSignal();
-    if (request.verify)
-        return reportVerification(run.tape, flight.verifier);
-    warnTapeEnd(run.tape, request.replayTape, &flight.verifier.finding);
-    return flight.verifier.finding.reproduces ? 0 : STATUS_DIFFERS;
+    }
+    int status = 0;
+    if (request.verify) {
+        status = reportVerification(run.tape, flight.verifier);
+    } else {
+        warnTapeEnd(run.tape, request.replayTape, &flight.verifier.finding);
+        status = flight.verifier.finding.reproduces ? 0 : STATUS_DIFFERS;
+    }
+    const std::string problem = run.plan.exportsTelemetry ? placeTelemetry(run) : "";
+    if (problem.empty())
+        return status;
+    printError("%s", problem.c_str());
+    return status == 0 ? statusForLostOutput(request) : status;
 }
 
 }  // namespace
@@ -205,19 +253,22 @@ RunPlan planRun(const StartRequest& request)
     const StartAction a = request.action;
     RunPlan plan{};
     plan.answeredAtOnce = a != StartAction::Fly && a != StartAction::Check && a != StartAction::Replay &&
-                          a != StartAction::Watch;
+                          a != StartAction::Watch && a != StartAction::Review;
     plan.checksOnly = a == StartAction::Check;
     plan.readsTape = a == StartAction::Replay || a == StartAction::Watch;
     plan.opensWindow = a == StartAction::Fly || a == StartAction::Watch;
     plan.records = plan.opensWindow && request.recordGiven;
     plan.films = a == StartAction::Watch && !request.framesFolder.empty();
-    plan.prints = !(a == StartAction::Replay && request.verify);
+    plan.exportsTelemetry = a == StartAction::Replay && request.telemetryGiven;
+    plan.prints = !(a == StartAction::Replay && (request.verify || (request.telemetryGiven && !request.noWindow)));
+    plan.reviews = a == StartAction::Review;
     return plan;
 }
 
 int statusForLostOutput(const StartRequest& request)
 {
-    const bool verdictIsOne = request.action == StartAction::Check || (request.action == StartAction::Replay && request.verify);
+    const bool verdictIsOne = request.action == StartAction::Check || request.action == StartAction::Review ||
+                              (request.action == StartAction::Replay && request.verify);
     return verdictIsOne ? 2 : STATUS_NOT_WRITTEN;
 }
 
@@ -226,12 +277,15 @@ int startRun(const StartRequest& request, Run& run, Flight& flight)
     run.plan = planRun(request);
     if (run.plan.answeredAtOnce)
         return answerAtOnce(request);
-    int status = checkFiles(request, run);
+    Review review;
+    int status = run.plan.reviews ? refuseIfAny(prepareReview(request, review)) : checkFiles(request, run);
     // The scenario's files are read as if the program had been started there.
     if (status < 0 && !request.folder.empty() && chdir(request.folder.c_str()) != 0)
         status = refuse("nao foi possivel entrar na pasta \"" + escapedText(request.folder) + "\"");
     if (status < 0 && run.plan.checksOnly)
         return runScenarioCheck(flight.state, request.folder, stdout);
+    if (status < 0 && run.plan.reviews)
+        return runReview(request, review);
     if (status < 0)
         status = startTheFlight(request, run, flight);
     if (status >= 0) {
@@ -257,6 +311,13 @@ void abandonRun(Run& run)
 {
     if (run.plan.records)
         abandonTape(run.recorder);
+    abandonWholeFile(run.telemetry);
+}
+
+std::string otherScenarioProblem(const std::string& differingFile)
+{
+    return "\"" + escapedText(differingFile) + "\" nao e o arquivo com que a fita foi gravada (o resumo difere); " +
+           "--force reproduz assim mesmo";
 }
 
 int endFlight(Flight& flight, const Run& run, int status)

@@ -4,6 +4,7 @@
 
 #include "main/command_line.h"
 #include "main/flight.h"
+#include "files/whole_file.h"
 #include "main/tape_player.h"
 #include "tape/film.h"
 #include "tape/recorder.h"
@@ -20,6 +21,8 @@ struct RunPlan {
     bool records;         // --record
     bool films;           // --frames
     bool prints;          // the flight's console reaches standard output (not with --verify)
+    bool exportsTelemetry;  // --replay TAPE --telemetry FILE
+    bool reviews;         // many tapes at once (review/review.h)
 };
 RunPlan planRun(const StartRequest& request);
 
@@ -32,6 +35,7 @@ struct Run {
     std::string recordedPath;  // the tape's full path, to tell it from the scenario's files
     TapePlayer player;
     Film film;
+    WholeFile telemetry;  // --telemetry FILE: the CSV, written as the tape plays
 };
 
 // Exit statuses beside 0 and 2 (a refused start): --verify's "differs", a
@@ -41,9 +45,19 @@ constexpr int STATUS_DIFFERS = 1;
 constexpr int STATUS_NOT_WRITTEN = 1;
 constexpr int STATUS_TAPE_CUT = 3;
 
+// The scenario's file (in the working folder) that `target`, from the root,
+// is, if any: what the program writes must never take the place of the
+// scenario.
+std::string scenarioFileAt(const std::string& target, const SimState& s);
+
+// Why a tape is not replayed on this scenario: `differingFile` is not the
+// file it was recorded with.
+std::string otherScenarioProblem(const std::string& differingFile);
+
 // The status of a run whose standard output could not be written whole: 1,
 // as for a tape, except where 1 is already the run's verdict (--check
-// finding an error, --verify a difference), where it is 2.
+// finding an error, --verify a difference, a review of many tapes), where it
+// is 2.
 int statusForLostOutput(const StartRequest& request);
 
 // The start-up of every run, in one line: the tapes and the frames' folder

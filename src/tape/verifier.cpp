@@ -26,10 +26,21 @@ std::string differingFrames(const ReplayFinding& finding)
            " (linhas " + std::to_string(finding.fromLine) + " a " + std::to_string(finding.toLine) + " da fita)";
 }
 
-void printFinding(const ReplayFinding& finding, FILE* out)
+
+std::string verdictLine(const Tape& tape, const Verifier& verifier, Verdict& verdict)
 {
-    if (finding.reproduces)
-        std::fputs("reproduz\n", out);
-    else
-        std::fprintf(out, "difere %s: %s\n", differingFrames(finding).c_str(), finding.what.c_str());
+    const ReplayFinding& finding = verifier.finding;
+    if (!finding.reproduces) {
+        verdict = Verdict::Differs;
+        return "difere " + differingFrames(finding) + ": " + finding.what;
+    }
+    verdict = tape.ended ? Verdict::Reproduces : Verdict::Cut;
+    if (tape.ended)
+        return "reproduz";
+    // Cut before its first checkpoint, nothing of the tape was compared.
+    const std::string end = "a fita acaba na linha " + std::to_string(tape.lastLine) + ", sem a linha fim";
+    if (verifier.checkedLine == TAPE_HEADER_LINES)
+        return "nada conferido: " + end + ", antes da primeira conferencia";
+    return "reproduz ate o quadro " + std::to_string(verifier.checkedFrames) + " (conferencia da linha " +
+           std::to_string(verifier.checkedLine) + "); " + end;
 }

@@ -34,5 +34,12 @@ void verifyCheckpoint(Verifier& verifier, const Checkpoint& recorded, int line, 
 // already differs.
 std::string differingFrames(const ReplayFinding& finding);
 
-// "reproduz", or the first interval that differs, as --verify prints it.
-void printFinding(const ReplayFinding& finding, FILE* out);
+
+// What a verified tape comes to: every checkpoint matched, to the end line or
+// (a tape without it) as far as it goes, or one differed.
+enum class Verdict { Reproduces, Cut, Differs };
+
+// --verify's one line for the replayed `tape`, without its new line:
+// "reproduz", where the flight first differs, or how far a tape without its
+// end line reproduces.
+std::string verdictLine(const Tape& tape, const Verifier& verifier, Verdict& verdict);

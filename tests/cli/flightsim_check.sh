@@ -106,6 +106,7 @@ done <<EOF
 --check|2|$full|--check $examples/island
 --verify|2|$full|--replay $tape --verify $examples/island
 --replay --no-window|1|$full|--replay $tape --no-window $examples/island
+--verify FITA FITA|2|$full|--verify $tape $tape $examples/island
 --version|1|$full|--version
 EOF
 

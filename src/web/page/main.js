@@ -10,6 +10,7 @@ import { chosenTapeName, watchTape } from './watch.js';
 import './status.js';
 import './open.js';
 import './send.js';
+import './review.js';
 import './screen.js';
 import './touch.js';
 import './offline.js';

@@ -1,0 +1,122 @@
+// The review under the picture in headless Chromium: hidden while a flight
+// is flown, shown while a tape is watched, and its CSV download the bytes
+// the desktop's `flightsim --replay TAPE --telemetry FILE.csv` writes for
+// the same tape (the example's, and a tape of another name).
+// FLIGHTSIM names the desktop program; without it the bytes are compared
+// with the CSV's header and line count only, and it says so.
+// Usage: [FLIGHTSIM=PROGRAM] node review_test.mjs PAGE_DIR
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { check, failures, launch, newPage, runAfter, serve, text } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const island = path.join(root, 'examples', 'island');
+const [pageDir] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-review-'));
+
+// What the desktop writes for TAPE (bytes) named NAME over the island.
+function desktopCsv(name, tape) {
+  const tapePath = path.join(work, name), csvPath = path.join(work, 'desktop.csv');
+  fs.writeFileSync(tapePath, tape);
+  fs.rmSync(csvPath, { force: true });
+  const run = spawnSync(path.resolve(process.env.FLIGHTSIM), ['--replay', tapePath, '--telemetry', csvPath, island],
+                        { encoding: 'latin1' });
+  if (run.status !== 0) throw new Error('o programa do desktop falhou: ' + run.stderr);
+  return fs.readFileSync(csvPath);
+}
+
+// The file the page downloads when SELECTOR is clicked: {name, bytes}.
+async function downloadBy(browser, page, selector) {
+  const folder = fs.mkdtempSync(path.join(work, 'baixado-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const done = new Promise((resolve) => {
+    let name = '';
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+  });
+  await page.click(selector);
+  const name = await done;
+  await session.detach();
+  return { name, bytes: fs.readFileSync(path.join(folder, name)) };
+}
+
+const server = await serve(pageDir);
+const base = 'http://127.0.0.1:' + server.address().port + '/';
+const browser = await launch();
+try {
+  const page = await newPage(browser);
+  await page.goto(base);
+  await runAfter(page, 0);
+  check(await page.$eval('#review', (element) => element.hidden), 'a revisao fica escondida num voo ao vivo');
+
+  const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'));
+  let desktopOrPage = null;  // the CSV last downloaded
+  for (const [name, csv] of [['voo.fita', 'voo.csv'], ['aula 3.fita', 'aula 3.csv']]) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, exampleTape);
+    const run = await page.evaluate(() => window.flightsim.pageRun);
+    // As "Assistir" takes a tape chosen.
+    await (await page.$('#tape-file')).uploadFile(file);
+    await page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run, { timeout: 20000 }, run);
+    await page.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 })
+      .catch(async (error) => { throw new Error(error.message + ': ' + await text(page, 'review-state')); });
+    check(!(await page.$eval('#review', (element) => element.hidden)) &&
+          /^2053 quadros, /.test(await text(page, 'review-state')),
+          'a fita "' + name + '" assistida mostra os seus numeros: ' + JSON.stringify(await text(page, 'review-state')));
+    const downloaded = await downloadBy(browser, page, '#download-csv');
+    desktopOrPage = downloaded.bytes;
+    const lines = downloaded.bytes.toString('latin1').split('\n');
+    if (process.env.FLIGHTSIM) {
+      const desktop = desktopCsv(name, exampleTape);
+      const same = downloaded.bytes.equals(desktop);
+      const firstDiffering = lines.findIndex((line, k) => line !== desktop.toString('latin1').split('\n')[k]) + 1;
+      check(downloaded.name === csv && same, 'o CSV baixado, ' + downloaded.name + ', e o do desktop byte a byte (' +
+            downloaded.bytes.length + ' e ' + desktop.length + ' bytes' +
+            (same ? '' : '; a primeira diferenca na linha ' + firstDiffering) + ')');
+    } else {
+      check(downloaded.name === csv && lines[0].startsWith('quadro,tempo_s,nave,') && lines.length === 2055,
+            'o CSV baixado, ' + downloaded.name + ', tem o cabecalho e uma linha por quadro (sem FLIGHTSIM: nao ' +
+            'comparado com o do desktop)');
+    }
+  }
+  // The plots' values at a table of moments are the CSV's: the row of the
+  // last frame drawn by then, its altitude, height, speed, roll rate and the
+  // heading of its direction.
+  const csvText = desktopOrPage.toString('latin1');
+  const names = csvText.split('\n')[0].split(',');
+  const rows = csvText.split('\n').slice(1, -1).map((line) => Object.fromEntries(
+    line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)])));
+  const MOMENTS = [0, 0.005, 0.43, 4.37, 10, 21.63, 1000];
+  const plotted = await page.evaluate(async (bytes, moments) => {
+    const { parseTelemetry, plotValues, rowAt } = await import('/review.js');
+    const shown = parseTelemetry(new Uint8Array(bytes));
+    return moments.map((seconds) => { const row = rowAt(shown, seconds); return [row.quadro, ...plotValues(row)]; });
+  }, Array.from(desktopOrPage), MOMENTS);
+  MOMENTS.forEach((seconds, k) => {
+    const row = rows.filter((candidate) => candidate.tempo_s <= seconds).pop() || rows[0];
+    let compass = Math.atan2(row.direcao_x, row.direcao_y) * 180 / Math.PI;
+    if (compass < 0) compass += 360;
+    const expected = [row.quadro, row.z_m, row.altura_m, row.vel_m_passo, row.rolagem_graus_passo, compass];
+    check(JSON.stringify(plotted[k]) === JSON.stringify(expected),
+          'os graficos aos ' + seconds + ' s: ' + JSON.stringify(plotted[k]) + ' (o CSV: ' + JSON.stringify(expected) + ')');
+  });
+  check(/^Quadro \d+, [\d.]+ s: altitude /.test(await text(page, 'review-readout')),
+        'e dizem em palavras os valores no cursor: ' + JSON.stringify(await text(page, 'review-readout')));
+
+  await page.click('#fly');
+  await page.waitForFunction(() => document.getElementById('review').hidden);
+  check(true, 'e se esconde quando se voa de novo');
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.log(failures.length + ' falha(s) na revisao: ' + failures.join('; '));
+  process.exit(1);
+}
+console.log('todos os testes da revisao passaram');
