@@ -6,8 +6,18 @@
 # folders (an earlier build's) are measured in the same rounds, before this
 # build's.
 #   bench/first-frame.sh [RUNS [OTHER_PAGE_FOLDER...]]
-set -euo pipefail
+#   bench/first-frame.sh --short   one round, a second of pace (the test command's run)
+# stage: web
+# table: first frame, median of
+# table: time in WebGL calls until then
+# table: steps per second in flight
+# table: load average at the end
+set -Eeuo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
+trap 'echo "bench: falhou (status $?) na linha $LINENO: $BASH_COMMAND" >&2' ERR
+runs=${1:-5} pace_seconds=5
+[ "$runs" = --short ] && runs=1 pace_seconds=1
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [RODADAS [PASTA_DE_PAGINA...] | --short]" >&2; exit 2; }
 "$root/scripts/install-deps.sh" web-test
 build=$root/build
 mkdir -p "$build"
@@ -16,7 +26,12 @@ if ! build_targets "$build" -- flightsim first_frame_probe >"$build/bench-build.
   echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
   exit 1
 fi
-page=$("$root/scripts/build-web.sh" 2>/dev/null | tail -1)
+page=$("$root/scripts/build-web.sh" 2>"$build/bench-web-build.log" | tail -1) || {
+  tail -30 "$build/bench-web-build.log" >&2
+  echo "bench: a compilacao da pagina falhou; saida inteira em $build/bench-web-build.log" >&2
+  exit 1
+}
 (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 start_private_display
-node "$root/bench/first_frame.mjs" "$build/flightsim" "$build/libfirst_frame_probe.so" "${1:-5}" "${@:2}" "$page"
+PACE_SECONDS=$pace_seconds node "$root/bench/first_frame.mjs" "$build/flightsim" "$build/libfirst_frame_probe.so" "$runs" \
+  "${@:2}" "$page"

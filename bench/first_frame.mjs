@@ -9,6 +9,7 @@
 // With several pages (an earlier build's beside this one), each is opened in
 // turn after the desktop's run.
 // Usage: node first_frame.mjs FLIGHTSIM PROBE_LIBRARY RUNS PAGE_DIR...
+// (PACE_SECONDS, default 5, the length of each run of the pace.)
 // (bench/first-frame.sh builds the program, the probe and the page, and
 // starts the X server.)
 import { execFileSync, spawn } from 'node:child_process';
@@ -18,12 +19,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { watchRuns } from '../tests/web/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
 const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
 const [flightsim, probe, runsArgument, ...pageDirs] = process.argv.slice(2);
 const runs = Number(runsArgument);
+const paceSeconds = Number(process.env.PACE_SECONDS || 5);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.json': 'application/manifest+json',
@@ -179,6 +182,7 @@ async function pageFirstFrame(browser, url, returning, timeCalls) {
   const context = await browser.createBrowserContext();
   if (returning) {
     const first = await context.newPage();
+    await watchRuns(first, { bypassCsp: false });
     await first.goto(url);
     await first.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2 &&
                                 navigator.serviceWorker.controller, { timeout: 20000 });
@@ -243,6 +247,7 @@ async function desktopPace(seconds) {
 // over the same SECONDS.
 async function pace(browser, url, seconds) {
   const page = await browser.newPage();
+  await watchRuns(page, { bypassCsp: false });
   await page.goto(url);
   await page.waitForFunction(() => window.flightsim && window.flightsim.framesDrawn >= 2, { timeout: 20000 });
   const steps = await page.evaluate((seconds) => new Promise((resolve) => {
@@ -328,9 +333,9 @@ try {
   }
   const url = urls[urls.length - 1];
   const paces = [];
-  for (let run = 0; run < 3; ++run) paces.push([...await pace(browser, url, 5), await desktopPace(5)]);
+  for (let run = 0; run < 3; ++run) paces.push([...await pace(browser, url, paceSeconds), await desktopPace(paceSeconds)]);
   const list = (k) => paces.map((p) => p[k].toFixed(1)).join(', ');
-  console.log('steps per second in flight (the last page), 3 alternated runs of 5 s:');
+  console.log('steps per second in flight (the last page), 3 alternated runs of ' + paceSeconds + ' s:');
   console.log('  page ' + list(0) + '; a bare page\'s 10 ms timer ' + list(1) + '; desktop ' + list(2));
   console.log('  page / desktop ' + (median(paces.map((p) => p[0] / p[2])) * 100).toFixed(1) + ' %, page / bare page ' +
               (median(paces.map((p) => p[0] / p[1])) * 100).toFixed(1) + ' % (medians)');

@@ -5,19 +5,32 @@
 # dives, cockpit and chase) at 400 x 300, the bench scene at 1024 x 768, the
 # bench scene confined to one core, and the simulator with its overlay on.
 # Then the flight recorder: the flight recorded and not, alternating, the
-# size of the tapes, and a one-hour tape replayed without a window; the
-# recorded flight replayed in the window against its recorded pace, and with
-# --frames, the cost of each PNG.
+# size of the tapes, and a one-hour tape (written by the recorder, without a
+# window) replayed without a window; the recorded flight replayed in the
+# window against its recorded pace, and with --frames, the cost of each PNG.
 #   bench/run.sh [SECONDS]   (default 10 seconds per measurement)
+#   bench/run.sh --short     a second per measurement (the test command's run)
 # Extra environment for the simulator only: FLIGHTSIM_ENV="LP_NUM_THREADS=2".
-set -euo pipefail
+# A step that fails stops the run with what the program said.
+# stage: build
+# table: bench scene, 400 x 300
+# table: overlay on, bench scene, 400 x 300
+# table: CPU while paused (%)
+# table: start to first frame (ms)
+# table: flight recorder (the flight, 400 x 300
+# table: one-hour tape replayed, one core
+# table: replayed with --frames
+set -Eeuo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 seconds=${1:-10}
+[ "$seconds" = --short ] && seconds=1
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [SEGUNDOS | --short]" >&2; exit 2; }
 build=$root/build
+trap 'echo "bench: falhou (status $?) na linha $LINENO: $BASH_COMMAND" >&2' ERR
 
 "$root/scripts/install-deps.sh" tools
 mkdir -p "$build"
-if ! build_targets "$build" -- flightsim bare_glut first_frame_probe >"$build/bench-build.log" 2>&1; then
+if ! build_targets "$build" -- flightsim bare_glut first_frame_probe tape_maker >"$build/bench-build.log" 2>&1; then
   tail -30 "$build/bench-build.log" >&2
   echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
   exit 1
@@ -38,7 +51,16 @@ cp "$root/examples/island/terreno.txt" "$work/scene/"
 ticks=$(getconf CLK_TCK)
 cpu_seconds() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
-fail() { echo "bench: $*" >&2; exit 1; }
+# fail MESSAGE [ERROR_FILE]: stops the run, with what the program wrote on
+# its standard error.
+fail() {
+  echo "bench: $1" >&2
+  if [ -s "${2:-}" ]; then
+    echo "bench: o programa disse:" >&2
+    tail -20 "$2" >&2
+  fi
+  exit 1
+}
 
 # frames_so_far PID FILE: the probe writes the swap count on SIGUSR1.
 frames_so_far() {
@@ -77,13 +99,13 @@ measure() {
   start=$(now)
   (cd "$work/scene" && exec env "${environment[@]}" FIRST_FRAME_FILE="$work/$name.first" \
      FRAME_COUNT_FILE="$work/$name.count" LD_PRELOAD="$build/libfirst_frame_probe.so" \
-     "$@" "$build/$program" "${program_args[@]}" >/dev/null 2>&1) &
+     "$@" "$build/$program" "${program_args[@]}" >/dev/null 2>"$work/$name.err") &
   local pid=$!
-  wid=$(wait_for_window "$title") || fail "a janela de $name nao abriu"
+  wid=$(wait_for_window "$title") || fail "a janela de $name nao abriu" "$work/$name.err"
   [ "$size" = 400x300 ] || xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
   [ "$name" = overlay ] && xdotool key --window "$wid" h
   sleep 1
-  [ -s "$work/$name.first" ] || fail "$name nao registrou o primeiro quadro"
+  [ -s "$work/$name.first" ] || fail "$name nao registrou o primeiro quadro" "$work/$name.err"
   first_frame_ms=$(awk -v a="$start" -v b="$(cat "$work/$name.first")" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
   local frames0 frames1 cpu0 cpu1 t0 t1
@@ -91,7 +113,7 @@ measure() {
   if [ "$flight" = flight ]; then fly; else sleep "$seconds"; fi
   frames1=$(frames_so_far "$pid" "$work/$name.count"); cpu1=$(cpu_seconds "$pid"); t1=$(now)
   local frames=$((frames1 - frames0))
-  [ "$frames" -gt 0 ] || fail "$name nao desenhou quadros"
+  [ "$frames" -gt 0 ] || fail "$name nao desenhou quadros" "$work/$name.err"
   steps_per_second=$(awk -v s="$frames" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", s / (b - a) }')
   cpu_per_1000=$(awk -v s="$frames" -v a="$cpu0" -v b="$cpu1" 'BEGIN { printf "%.3f", (b - a) / s * 1000 }')
 
@@ -166,18 +188,13 @@ program_args=()
 measure flight bare_glut 400x300 flight
 bare_rate=$steps_per_second
 
-# One hour of the bench scene, the pointer moved every second, replayed on
-# one core without a window.
-{
-  head -6 "$work/still.fita"
-  echo "janela 400 300"
-  for ((s = 0; s < 3600; ++s)); do
-    echo "ponteiro $((200 + s % 7 * 10)) $((150 + s % 5 * 10))"
-    echo "tique-quadro 100"
-  done
-} >"$work/hour.fita"
+# One hour of the bench scene, the pointer moved every second, written by
+# the program's recorder without a window, replayed on one core without one.
+"$build/tape_maker" "$work/hour.fita" 3600 "$work/scene" >/dev/null 2>"$work/hour.err" ||
+  fail "a fita de uma hora nao foi escrita" "$work/hour.err"
 replay_start=$(now)
-(cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>&1)
+(cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>"$work/hour.err") ||
+  fail "a fita de uma hora nao foi reproduzida" "$work/hour.err"
 replay_seconds=$(awk -v a="$replay_start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
 
 # replay_in_window ARGS...: plays the recorded flight in the window to its
@@ -190,12 +207,12 @@ replay_in_window() {
   until grep -q acabou "$work/replay.err" 2>/dev/null; do
     sleep 0.05
     tenths=$((tenths - 1))
-    [ "$tenths" -gt 0 ] || fail "a reproducao na janela nao acabou"
+    [ "$tenths" -gt 0 ] || fail "a reproducao na janela nao acabou" "$work/replay.err"
   done
   replay_wall=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
   replay_cpu=$(cpu_seconds "$pid")
   local window
-  window=$(wait_for_window) || fail "a janela da reproducao nao abriu"
+  window=$(wait_for_window) || fail "a janela da reproducao nao abriu" "$work/replay.err"
   xdotool key --window "$window" q 2>/dev/null || true
   wait_for_exit "$pid" 10 || true
 }

@@ -38,11 +38,12 @@ display_number() { tr -d '[:space:]' <"$1/display"; }
 
 # start_private_display: starts an X server of its own for this script,
 # exports DISPLAY and stops the server and removes `work` when the script
-# ends. `work` is a fresh temporary folder the script may use too.
+# ends, even where its exit trap does not run (a kill). `work` is a fresh
+# temporary folder the script may use too.
 start_private_display() {
   work=$(mktemp -d)
   add_exit_trap '"$root/scripts/xvfb-stop.sh" "$work/x"; rm -rf "$work"'
-  "$root/scripts/xvfb-start.sh" "$work/x"
+  "$root/scripts/xvfb-start.sh" "$work/x" "$work"
   DISPLAY=:$(display_number "$work/x")
   export DISPLAY
 }

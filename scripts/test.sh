@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs the whole test suite: the unit,
 # window and end-to-end tests in the normal build, again with AddressSanitizer
 # and UndefinedBehaviorSanitizer, and each file reader's fuzz target for a
-# bounded time (FUZZ_SECONDS, default 30).
+# bounded time (FUZZ_SECONDS, default 30). The build and web stages also run
+# their benchmarks once in the short mode (bench/short.sh), which must end
+# and print every table; no figure of theirs is checked.
 #
 # Prints a heading for each stage, the tests' summaries and one last line
 # saying whether everything passed; exits non-zero on any failure. Each
@@ -74,7 +76,11 @@ run_suite() {
 }
 
 if [ "${chosen[dependencias]}" = 1 ]; then run_stage dependencias "$root/scripts/install-deps.sh" test; fi
-if [ "${chosen[build]}" = 1 ]; then run_suite build; fi
+if [ "${chosen[build]}" = 1 ]; then
+  run_suite build
+  run_stage build-bench "$root/bench/short.sh" build
+  summary build-bench '^bench: '
+fi
 if [ "${chosen[build-sanitize]}" = 1 ]; then run_suite build-sanitize -DFLIGHTSIM_SANITIZE=ON; fi
 if [ "${chosen[fuzz]}" = 1 ]; then
   run_stage fuzz "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
@@ -82,7 +88,9 @@ if [ "${chosen[fuzz]}" = 1 ]; then
 fi
 if [ "${chosen[web]}" = 1 ]; then
   run_stage web "$root/scripts/test-web.sh" "$root/build-web/page-screenshot.png"
-  summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos|FALHA'
+  summary web '^todos os testes da pagina|pixels diferentes|passos por segundo|quadro apos|antes do primeiro quadro|desempenho|primeira pintura|FALHA'
+  run_stage web-bench "$root/bench/short.sh" web
+  summary web-bench '^bench: '
 fi
 
 echo "== RESULTADO: todos os testes passaram${skipped:+ (sem ${skipped[*]})} em $SECONDS s"

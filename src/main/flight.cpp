@@ -182,7 +182,7 @@ FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
 void handleWindowEvent(Flight& flight, const FlightEvent& event)
 {
     if (event.kind == FlightEventKind::Tick && caughtEndSignal() && flight.window.end)
-        return flight.window.end(128 + caughtEndSignal());
+        return flight.window.end(endSignalStatus());
     // The quit key ends a replay as it ends a flight: applied, and taped.
     if (flight.player && !isReplayKey(event, KeyAction::Quit))
         return handleWhilePlaying(flight, event);

@@ -40,7 +40,7 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  -O2 -sMALLOC=emmalloc -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds
@@ -50,6 +50,18 @@ target_link_options(flightsim PRIVATE
   "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
   ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
+
+# The glue scripts as the page serves them: their local names shortened
+# and their code compacted by terser (a quarter less gzipped), the browser's
+# compile hint at the top kept.
+find_program(TERSER terser REQUIRED)
+function(minified_script target)
+  set(script $<TARGET_FILE_DIR:${target}>/${target}.js)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${target}.min.js
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${TERSER} ${script} --compress --mangle
+            --comments /allFunctionsCalledOnLoad/ -o ${CMAKE_BINARY_DIR}/${target}.min.js
+    DEPENDS ${target} VERBATIM)
+endfunction()
 
 # The heightmap converter's own sources for the page, which writes the
 # terrain file into the program's memory file system and reads it back. Its
@@ -67,21 +79,28 @@ target_link_options(pgm2terrain PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
+minified_script(flightsim)
+minified_script(pgm2terrain)
 set(PAGE_FILES index.html early.js main.js run.js program.js status.js open.js send.js review.js page.css console_text.js links.js watch.js editor.js offline.js
   manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.js $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
-          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.js $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm
-          ${PAGE_FILES} ${PAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm ${PAGE_FILES} ${PAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.min.js ${PAGE_DIR}/flightsim.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_DIR}/pgm2terrain.js
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/icons/192x192/apps/flightsim.png ${PAGE_DIR}/flightsim-192.png
-  # Last: the service worker lists every file of the page.
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/icons/32x32/apps/flightsim.png ${PAGE_DIR}/flightsim-32.png
+  # Then the service worker, which lists every file of the page, and last
+  # the compressed copy of each.
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
           -P ${WEB_DIR}/offline/service_worker.cmake
-  DEPENDS flightsim pgm2terrain ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake)
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -P ${WEB_DIR}/precompress.cmake
+  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
+          ${WEB_DIR}/precompress.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.
 if(FLIGHTSIM_TESTS)

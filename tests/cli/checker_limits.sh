@@ -2,7 +2,9 @@
 # flightsim --check at each of its limits and one past it, with no X server:
 # the status (1 when the program would use a value other than the file says,
 # 0 for notes only), the summary, and the line of the finding, its place
-# (file:line:column), the value's name and what was read. Then a start
+# (file:line:column), the value's name and what was read (a whole number
+# beyond a 64-bit long saturates at 2^63 - 1 or -2^63, then the program uses
+# its low 32 bits). Then a start
 # without a display, which says the first three findings as aviso: lines and
 # how many more.
 set -u
@@ -52,6 +54,14 @@ o maior inteiro|scenario 1 1; heights 2 2 2147483647|0|resumo: 0 erros, 0 notas|
 alem do maior inteiro|scenario 1 1; heights 2 2 2147483648|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): 2147483648 nao cabe num inteiro
 o menor inteiro|scenario 1 1; heights 2 2 -2147483648|0|resumo: 0 erros, 0 notas|
 alem do menor inteiro|scenario 1 1; heights 2 2 -2147483649|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): -2147483649 nao cabe num inteiro
+2^63 - 2|scenario 1 1; heights 2 2 9223372036854775806|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): 9223372036854775806 nao cabe num inteiro; o programa usa -2
+2^63 - 1, o maior long|scenario 1 1; heights 2 2 9223372036854775807|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): 9223372036854775807 nao cabe num inteiro; o programa usa -1
+2^63, saturado|scenario 1 1; heights 2 2 9223372036854775808|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): 9223372036854775808 nao cabe num inteiro; o programa usa -1
+2^63 + 1, saturado|scenario 1 1; heights 2 2 9223372036854775809|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): 9223372036854775809 nao cabe num inteiro; o programa usa -1
+-(2^63 - 1)|scenario 1 1; heights 2 2 -9223372036854775807|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): -9223372036854775807 nao cabe num inteiro; o programa usa 1
+-2^63, o menor long|scenario 1 1; heights 2 2 -9223372036854775808|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): -9223372036854775808 nao cabe num inteiro; o programa usa 0
+-(2^63 + 1), saturado|scenario 1 1; heights 2 2 -9223372036854775809|1|resumo: 1 erro, 0 notas|t.txt:1:1: altura em (0, 0): -9223372036854775809 nao cabe num inteiro; o programa usa 0
+2^63 como quantidade de naves|scenario 9223372036854775808 0; heights 2 2|1|resumo: 2 erros, 0 notas|input.txt:6:1: quantidade de naves: 9223372036854775808 nao cabe num inteiro; o programa usa -1
 alturas que bastam|scenario 1 1; printf '1 1\n1 1\n' >t.txt|0|resumo: 0 erros, 0 notas|
 uma altura a menos|scenario 1 1; printf '1 1\n1\n' >t.txt|1|resumo: 1 erro, 0 notas|t.txt:3:1: alturas: o arquivo acaba depois de 3 das 2 x 2 alturas
 uma altura a mais|scenario 1 1; printf '1 1\n1 1 9\n' >t.txt|0|resumo: 0 erros, 1 nota|t.txt:2:5:

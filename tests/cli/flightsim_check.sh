@@ -44,7 +44,7 @@ mkdir "$work/special"
 naming() { printf -- '-9 9\n-9 9\n0 2\n0 2\n%s\n1\n1 2 3 90 0 0 4\n' "$1" >input.txt; }
 while IFS='|' read -r what setup line; do
   (cd "$work/special" && rm -rf input.txt terra && eval "$setup")
-  timeout 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
+  timeout --foreground 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
   expect "$what" 1 $? all 'same "$work/out" "$(eval echo "\"$line\"")
 resumo: 1 erro, 0 notas"' 'empty "$work/err"'
 done <<'EOF'
@@ -60,7 +60,7 @@ EOF
 mkdir "$work/fifo-island"
 cp "$examples/island/input.txt" "$work/fifo-island/"
 mkfifo "$work/fifo-island/terreno.txt"
-timeout 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
+timeout --foreground 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
 expect "--verify com o terreno num FIFO" 2 $? all 'empty "$work/out"' \
   'same "$work/err" "erro: \"terreno.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo"'
 
@@ -78,6 +78,24 @@ run --replay "$tape" --no-window "$examples/island"
 cp "$work/out" "$work/printed"
 run --no-window --replay="$tape" "$examples/island"
 expect "--replay=FITA --no-window" 0 $? all 'cmp -s "$work/printed" "$work/out"' 'contains "$work/out" "^Oceano $"'
+# "-" alone is a name, never an option: the folder "-" of the working one,
+# with or without "--" before it, and refused as any missing folder.
+mkdir "$work/dash" "$work/no-dash"
+cp -r "$examples/island" "$work/dash/-"
+while IFS='|' read -r what status wanted arguments; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  (cd "$work/dash" && run $arguments)
+  expect "$what" "$status" $? all 'same "$work/out" "$wanted"' 'empty "$work/err"'
+done <<EOF
+--check -|0|resumo: 0 erros, 0 notas|--check -
+--check -- -|0|resumo: 0 erros, 0 notas|--check -- -
+--replay FITA --verify -|0|reproduz|--replay -/voo.fita --verify -
+EOF
+(cd "$work/dash" && run --replay -/voo.fita --no-window -)
+expect "--replay FITA --no-window -" 0 $? all 'cmp -s "$work/printed" "$work/out"'
+(cd "$work/no-dash" && run --check -)
+expect "--check - sem a pasta" 2 $? all 'same "$work/err" "erro: a pasta do cenario \"-\" nao existe; veja flightsim --help"' \
+  'empty "$work/out"'
 while IFS='|' read -r line arguments; do
   # shellcheck disable=SC2086 # the arguments are split on purpose
   run $arguments

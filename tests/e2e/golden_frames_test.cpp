@@ -15,6 +15,7 @@
 
 #include "e2e/program_session.h"
 #include "e2e/x_window.h"
+#include "support/text_files.h"
 #include "support/png_image.h"
 
 namespace {
@@ -184,12 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Views, GoldenFrames, testing::ValuesIn(views),
 // Recording the flight changes no frame.
 TEST(GoldenFramesRecorded, ARecordedFlightLooksTheSame)
 {
-    char folder[] = "/tmp/flightsim-golden-tapes-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
+    TemporaryFolder folder;
     for (const GoldenView& view : views)
         if (std::string(view.name) == "chase_turned" || std::string(view.name) == "overlay_stretched")
-            flyToTheView(view, StartArguments({"--record", std::string(folder) + "/" + view.name + ".fita"}));
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+            flyToTheView(view, StartArguments({"--record", folder.path(std::string(view.name) + ".fita")}));
 }
 
 }  // namespace

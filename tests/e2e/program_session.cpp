@@ -92,8 +92,7 @@ std::string commandOutput(const std::string& command)
 ProgramSession::ProgramSession(const std::map<std::string, std::string>& files,
                                const StartArguments& arguments, bool recorded)
 {
-    char pattern[] = "/tmp/flightsim-e2e-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = newTemporaryFolder("flightsim-e2e");
     for (const auto& [name, bytes] : files) {
         if (!name.empty() && name.back() == '/')
             mkdir((folder_ + "/" + name).c_str(), 0755);

@@ -108,8 +108,7 @@ TEST(Program, HelpOffersNoGeometryAndNamesAManualPageItFinds)
 // other errors.
 TEST(Program, WithoutADisplaySaysToSetOneAfterTheEcho)
 {
-    char pattern[] = "/tmp/flightsim-sem-display-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = newTemporaryFolder("flightsim-sem-display");
     std::ofstream(folder + "/input.txt") << threeNaves;
     std::ofstream(folder + "/terra.txt") << terrain;
     const std::string advice = ", ou rode sob um servidor X virtual (por exemplo xvfb-run flightsim PASTA)\n";

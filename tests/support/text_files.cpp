@@ -20,12 +20,14 @@ FILE* fileWithText(const std::string& text)
     return file;
 }
 
-TemporaryFolder::TemporaryFolder()
+std::string newTemporaryFolder(const std::string& name)
 {
-    char pattern[] = "/tmp/flightsim_test_XXXXXX";
-    if (mkdtemp(pattern))
-        path_ = pattern;
+    const char* place = std::getenv("TMPDIR");
+    std::string pattern = std::string(place && *place ? place : "/tmp") + "/" + name + "-XXXXXX";
+    return mkdtemp(&pattern[0]) ? pattern : "";
 }
+
+TemporaryFolder::TemporaryFolder() : path_(newTemporaryFolder("flightsim_test")) {}
 
 TemporaryFolder::~TemporaryFolder()
 {

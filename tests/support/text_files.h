@@ -9,7 +9,12 @@ std::string fileText(const std::string& path);
 // A read-only FILE* over the bytes of `text`, as the readers get a real file.
 FILE* fileWithText(const std::string& text);
 
-// A new empty folder under /tmp, removed with what it holds at the end.
+// A new empty folder NAME-XXXXXX in the temporary folder (TMPDIR, else
+// /tmp: a window test's run has one of its own, removed with it however the
+// run ends); its path, "" if it could not be made.
+std::string newTemporaryFolder(const std::string& name);
+
+// A new empty temporary folder, removed with what it holds at the end.
 class TemporaryFolder {
 public:
     TemporaryFolder();

@@ -47,6 +47,41 @@ export function check(condition, what) {
   if (!condition) failures.push(what);
 }
 
+// An error thrown in the page as a failure says it, from what the browser
+// tells of it (DETAILS, its exceptionDetails): its message and where it was
+// thrown, script, line and column, a thrown value that is no Error too.
+export function pageErrorText(details) {
+  const exception = details.exception || {};
+  const message = (exception.description || '').split('\n')[0] ||
+    (exception.value !== undefined ? String(exception.value) : details.text);
+  const frame = details.stackTrace?.callFrames?.[0];
+  const place = frame ? [frame.url, frame.lineNumber, frame.columnNumber] : [details.url, details.lineNumber, details.columnNumber];
+  return message + ' (em ' + (place[0] || 'um script sem nome') + ':' + (place[1] + 1) + ':' + (place[2] + 1) + ')';
+}
+
+// Every error thrown in PAGE, printed as it comes and counted as a failure,
+// WHAT saying of which page.
+export async function watchErrors(page, what = 'erro na pagina') {
+  const session = await page.createCDPSession();
+  session.on('Runtime.exceptionThrown', ({ exceptionDetails }) => {
+    const said = what + ': ' + pageErrorText(exceptionDetails);
+    console.log('FALHA ' + said);
+    failures.push(said);
+  });
+  await session.send('Runtime.enable');
+}
+
+// The end of a test file: each failure again, one a line, after their
+// count, and status 1; or PASSED.
+export function finish(passed) {
+  if (failures.length) {
+    console.log(failures.length + ' falha(s):');
+    for (const failure of failures) console.log('  ' + failure);
+    process.exit(1);
+  }
+  console.log(passed);
+}
+
 // A new tab that counts its errors as failures, the ticks of the program's
 // timer (its 20 and 10 ms timeouts) in window.programTicks, and the program
 // of the latest run, as the page announces it, in window.flightsim (the
@@ -64,11 +99,7 @@ export async function newPage(browser, { bypassCsp = true } = {}) {
                                    delay, ...rest);
     };
   });
-  page.on('pageerror', (error) => {
-    const said = 'erro na pagina: ' + (error.stack || error.message || String(error));
-    console.log('FALHA ' + said);
-    failures.push(said);
-  });
+  await watchErrors(page);
   page.on('console', (message) => {
     if (message.type() === 'error') console.log('pagina (erro): ' + message.text() + ' ' + JSON.stringify(message.location()));
   });

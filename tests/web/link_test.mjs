@@ -7,22 +7,25 @@
 // nothing and say so; the editor lists the desktop checker's lines and moves
 // the cursor to them; a heightmap converted in the page is the desktop
 // converter's file byte for byte; the page's size.
-// Usage: FLIGHTSIM=PROGRAM node link_test.mjs PAGE_DIR (pgm2terrain beside PROGRAM)
+// Usage: [FLIGHTSIM=PROGRAM] node link_test.mjs [PAGE_DIR] (pgm2terrain beside
+// PROGRAM; without them, build-web/page and build/flightsim, built if they
+// are not there)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { LEFT, RIGHT, check, click, failures, key, launch, newPage, pointer, serve, singleStep, text } from './harness.mjs';
+import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { LEFT, RIGHT, check, click, failures, finish, key, launch, newPage, pointer, serve, singleStep, text, watchRuns } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
-const [pageDir] = process.argv.slice(2);
-const flightsim = process.env.FLIGHTSIM && path.resolve(process.env.FLIGHTSIM);
-if (!flightsim) {
-  console.log('FALHA: os testes dos links comparam com o programa do desktop: FLIGHTSIM=build/flightsim');
-  process.exit(1);
-}
+const pageDir = pageFolder(process.argv[2]);
+// The links' tests compare with the desktop programs.
+const flightsim = desktopPrograms();
 const pgm2terrain = path.join(path.dirname(flightsim), 'pgm2terrain');
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-links-'));
 
@@ -281,6 +284,13 @@ const editorHasRun = (page) => page.waitForFunction(() => document.getElementByI
   }
 }
 
+// What a first visit may fetch before its first frame, gzipped. A tablet on
+// a slow, shared network wants 100 KB; the page fetches some 182 KB today,
+// 102 KB of it the program's WebAssembly and 42 KB its script, much of that
+// the browser's GL emulation: the limit keeps it from growing until the GL
+// is written straight to WebGL.
+const FIRST_FRAME_LIMIT = 185 * 1024;
+
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
@@ -288,13 +298,21 @@ await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['c
 try {
   // A desktop tape, carried in a link the desktop script made, at its pace
   // and at speed 8: the console is the desktop replay's, the page's ticks to
-  // the tape's end are the taped ticks, then an eighth of them.
+  // the tape's end are the taped ticks, then an eighth of them. A link that
+  // names no speed plays at 1.
   const islandTape = fs.readFileSync(path.join(root, 'examples', 'island', 'voo.fita'));
   const islandReplay = desktop(flightsim, ['--replay', 'examples/island/voo.fita', '--no-window', 'examples/island'], root).out;
   const taped = tapedTicks(islandTape);
-  for (const speed of ['1', '8']) {
-    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'), '--speed', speed);
+  for (const [speed, named] of [['1', null], ['1', '1'], ['8', '8']]) {
+    const link = makeLink(base, '--example', 'island', path.join(root, 'examples', 'island', 'voo.fita'),
+                          ...(named ? ['--speed', named] : []));
+    if (!named) check(!/velocidade/.test(link), 'um link sem velocidade: ' + link.slice(-40));
     const page = await openWatching(browser, link);
+    if (!named) {
+      const options = await page.evaluate(() => window.flightsim.pageOptions);
+      check(options.join(' ') === '--replay voo.fita --speed 1', 'sem velocidade no link a fita e reproduzida na 1: ' +
+            options.join(' '));
+    }
     check(await text(page, 'console') === islandReplay,
           'a fita do desktop num link, na velocidade ' + speed + ', imprime o que flightsim --replay --no-window imprime');
     const ratio = (await page.evaluate(() => window.endTicks)) / taped;
@@ -302,7 +320,8 @@ try {
                 taped + ' tiques gravados (razao ' + ratio.toFixed(3) + ')');
     if (speed === '1') check(ratio >= 1 && ratio <= 1.01, 'na velocidade 1 a pagina da um tique por tique gravado');
     else check(ratio < 0.25, 'na velocidade 8 a fita acaba em menos de um quarto dos tiques gravados');
-    check(await page.$eval('#speed', (control) => control.value) === speed, 'o controle mostra a velocidade do link');
+    check(await page.$eval('#speed', (control) => control.value) === speed,
+          'o controle mostra a velocidade do link: ' + await page.$eval('#speed', (control) => control.value));
     if (speed === '8') {
       // The end as on the desktop: the flight stays; t takes it over, and
       // from then on a key draws a frame.
@@ -402,6 +421,10 @@ try {
   const carried = linkFiles(ownLink);
   check(Object.keys(carried).sort().join(' ') === 'input.txt terra.txt voo.fita',
         'o link leva o input.txt, o terreno que ele nomeia e a fita: ' + Object.keys(carried).join(' '));
+  // The window's size is told once, at the start, in a flight that never
+  // resized it.
+  const sizes = carried['voo.fita'].toString().split('\n').filter((line) => line.startsWith('janela '));
+  check(sizes.length === 1, 'a fita de um voo sem mudar a janela tem uma linha janela: ' + sizes.join(', '));
   const recordedConsole = await text(recording, 'console');
   await recording.close();
   const replayed = await openWatching(browser, ownLink);
@@ -411,6 +434,38 @@ try {
   fs.writeFileSync(path.join(work, 'voo.fita'), carried['voo.fita']);
   const verdict = desktop(flightsim, ['--replay', path.join(work, 'voo.fita'), '--verify', ownFolder]);
   check(verdict.out === 'reproduz\n', 'e o programa do desktop a confere: ' + JSON.stringify(verdict.out + verdict.err));
+
+  // Names that mean something in a link (&, =, %, #, +) as the terrain's
+  // name: the page's own link carries the files under their names, and
+  // opened in a fresh page they fly to the same echo, the terrain found.
+  {
+    const terrainName = 'a&b=c%25d#e+f.txt';
+    const files = { 'input.txt': '-50 50\n-50 50\n0 2\n0 2\n' + terrainName + '\n1\n0 0 100 90 0 0 0\n',
+                    [terrainName]: '1 2 3\n4 5 6\n7 8 9\n' };
+    const making = await newPage(browser);
+    await making.goto(base);
+    await runAfter(making, 0);
+    await upload(making, '#files', files);
+    await making.focus('#canvas');
+    await making.keyboard.press('q');
+    await making.waitForFunction(() => window.flightsim.stopped);
+    await making.click('#send');
+    await making.waitForFunction(() => /^Link copiado/.test(document.getElementById('notice').textContent));
+    const made = await making.$eval('#link', (field) => field.value);
+    const madeFiles = linkFiles(made);
+    check(Object.keys(files).every((name) => madeFiles[name]?.toString() === files[name]),
+          'o link feito pela pagina leva os arquivos com seus nomes: ' + Object.keys(madeFiles).join(' | '));
+    const echo = await text(making, 'console');
+    await making.close();
+    const opened = await newPage(browser);
+    await opened.goto(made);
+    await runAfter(opened, 0);
+    // It carries the flight's tape too, which the fresh page plays.
+    check(await text(opened, 'console') === echo && echo.includes('Terreno: ' + terrainName + ' \n') &&
+          !/nao foi possivel abrir/.test(await text(opened, 'warnings')),
+          'e aberto numa pagina nova voa o mesmo cenario, o terreno achado: ' + JSON.stringify(await text(opened, 'warnings')));
+    await opened.close();
+  }
 
   // A hostile scenario of the user's own in a link: the desktop's echo and
   // warnings, names only as text, and the page goes on.
@@ -496,7 +551,15 @@ try {
     ['um link de ' + (LINK_LIMIT + 1) + ' caracteres', pastLimit, 'Link longo demais: ' + (LINK_LIMIT + 1) + ' caracteres'],
     ['arquivos de ' + LINK_BYTES + ' bytes', zerosFor(LINK_BYTES), null],
     ['arquivos de ' + (LINK_BYTES + 1) + ' bytes', zerosFor(LINK_BYTES + 1),
-     'Link danificado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)']]) {
+     'Link danificado (os arquivos do link passam de ' + LINK_BYTES + ' bytes)'],
+    // Data of a length no base64url encoder writes (4k + 1 characters), a
+    // file given twice (once with its name escaped), a speed given twice.
+    ['dados de 4k + 1 caracteres', scenarioLink + 'A'.repeat((5 - scenarioLink.split('=').pop().length % 4) % 4),
+     'Link danificado (arquivo "t.txt": os dados não são base64url)'],
+    ['um arquivo duas vezes', scenarioLink + '&arquivo.t%2Etxt=' + data(smallScenario['t.txt']),
+     'Link danificado (o arquivo "t.txt" aparece duas vezes)'],
+    ['a velocidade duas vezes', scenarioLink + '&velocidade=2&velocidade=2',
+     'Link danificado (o parâmetro velocidade aparece duas vezes)']]) {
     const page = await newPage(browser);
     await page.goto(link);
     if (!refusal) await runAfter(page, 0);
@@ -619,16 +682,58 @@ try {
   await editor.click('#fly');
   await runAfter(editor, run);
   check((await text(editor, 'console')).includes(' Yocmin = -400 Yocmax = 0 \n'), 'Voar voa o cenario editado');
+  // Another terrain name typed in input.txt: the terrain's editor follows
+  // it, empty for a file the scenario lacks, its text again when named back.
+  await editorHasRun(editor);
+  const named = async (name) => {
+    await editor.$eval('#edit-input', (area) => { area.focus(); area.select(); });
+    await editor.keyboard.type(goodBounds.replace('t.txt', name) + '0\n');
+    return [await text(editor, 'edit-terrain-name'), await editor.$eval('#edit-terrain', (area) => area.value)];
+  };
+  for (const [name, terrainText] of [['outro.txt', ''], ['t.txt', '1 2\n3 4\n']]) {
+    const [shownName, shownText] = await named(name);
+    check(shownName === name && shownText === terrainText, 'o editor do terreno segue o nome digitado no input.txt: ' +
+          JSON.stringify([shownName, shownText]));
+  }
 
   await editor.close();
 
-  // The page's size: every file it serves, compressed as a server would.
+  // What a first visit fetches before the first frame, compressed as a
+  // server would: a fresh profile, each file the page asked for until its
+  // first frame was drawn.
+  const firstVisit = await browser.createBrowserContext();
+  const fresh = await firstVisit.newPage();
+  fresh.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  await watchRuns(fresh);
+  await fresh.evaluateOnNewDocument(() => {
+    const watch = () => {
+      if (window.flightsim && window.flightsim.framesDrawn >= 1) window.firstFrameAt = performance.now();
+      else requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  });
+  await fresh.goto(base);
+  await fresh.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
+  const fetched = await fresh.evaluate(() => [new URL(location.href).pathname, ...performance.getEntriesByType('resource')
+    .filter((entry) => entry.startTime <= window.firstFrameAt).map((entry) => new URL(entry.name).pathname)]);
+  const gzippedSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+  const pageFile = (pathname) => path.join(pageDir, pathname === '/' ? 'index.html' : decodeURIComponent(pathname));
+  const beforeFirstFrame = [...new Set(fetched)].map((pathname) => [pathname, gzippedSize(pageFile(pathname))]);
+  const firstFrameBytes = beforeFirstFrame.reduce((sum, [, size]) => sum + size, 0);
+  console.log('     antes do primeiro quadro: ' + beforeFirstFrame.length + ' arquivos, ' + firstFrameBytes +
+              ' bytes comprimidos com gzip -9 (' + beforeFirstFrame.map(([name, size]) => name + ' ' + size).join(', ') + ')');
+  check(firstFrameBytes <= FIRST_FRAME_LIMIT, 'o que a primeira visita busca antes do primeiro quadro cabe em ' +
+        FIRST_FRAME_LIMIT / 1024 + ' KB comprimido');
+  await firstVisit.close();
+
+  // The page's size: every file it serves, compressed as a server would
+  // (the build's compressed copies are those files).
   let gzipped = 0;
   const count = (folder) => {
     for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
       const file = path.join(folder, entry.name);
       if (entry.isDirectory()) count(file);
-      else gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+      else if (!entry.name.endsWith('.gz')) gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
     }
   };
   count(pageDir);
@@ -642,8 +747,4 @@ try {
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes dos links passaram');
+finish('todos os testes dos links passaram');

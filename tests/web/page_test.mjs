@@ -10,16 +10,22 @@
 // are the desktop program's output, kept as files.
 // A flight recorded in the page is checked by the page's replay and, when
 // FLIGHTSIM names the desktop program, by the desktop's.
-// Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs PAGE_DIR [SCREENSHOT.png]
+// Usage: [FLIGHTSIM=PROGRAM] node page_test.mjs [PAGE_DIR [SCREENSHOT.png]]
+// (without PAGE_DIR, build-web/page, built if it is not there)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, openOwn, pointer,
-         reports, runAfter, serve, singleStep, text, threeNaves, watchRuns } from './harness.mjs';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { LEFT, RIGHT, check, click, desktopVerdict, differingAllowed, differingPixels, failures, finish, hillTerrain, key, launch,
+        openOwn, pointer, reports, runAfter, serve, singleStep, text, threeNaves, watchErrors, watchRuns } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [pageDir, screenshot] = process.argv.slice(2);
+const pageDir = pageFolder(process.argv[2]);
+const screenshot = process.argv[3];
 
 // The frames are compared with the desktop's golden frames within the
 // harness's tolerance: 316 of the 120,000 pixels differed when this was
@@ -45,7 +51,7 @@ const contextWarnings = [];
 async function open(browser, url) {
   const page = await browser.newPage();
   await watchRuns(page);
-  page.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  await watchErrors(page);
   page.on('console', (message) => {
     if (/WebGL contexts/.test(message.text())) contextWarnings.push(message.text());
     if (process.env.PAGE_TEST_VERBOSE) console.log('pagina: ' + message.text());
@@ -178,6 +184,8 @@ try {
   const island = await open(browser, base);
   sameText(await text(island, 'console'), path.join(here, 'island_echo.txt'),
            'o eco da ilha e o do programa no desktop, byte a byte');
+  check(await island.evaluate(() => document.activeElement.id) === 'canvas',
+        'a imagem tem o foco quando a pagina abre: ' + await island.evaluate(() => document.activeElement.id));
   await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await island.bringToFront();
   await island.click('#copy');
@@ -299,6 +307,21 @@ try {
   check(await island.evaluate(() => window.flightsim.framesDrawn) === framesBefore, 'teclas com o foco fora da imagem nao desenham');
   await singleStep(island);
   check(/vel = [^\t]*/.exec(await lastReport(island))[0] === speed, 'nem mudam a velocidade (' + speed + ')');
+  // A real click on the picture (the browser's own events, not a focus()
+  // call) gives it the focus back: the next key draws and acts.
+  await island.focus('#copy');
+  const [centreX, centreY] = await centre(island, '#canvas');
+  const stepsBefore = await reports(island);
+  await island.mouse.click(centreX, centreY);
+  await island.waitForFunction((before) =>
+    document.getElementById('console').textContent.split('\t Nave corrente: ').length > before, {}, stepsBefore);
+  check(await island.evaluate(() => document.activeElement.id) === 'canvas',
+        'um clique de verdade na imagem lhe da o foco: ' + await island.evaluate(() => document.activeElement.id));
+  const drawnBefore = await island.evaluate(() => window.flightsim.framesDrawn);
+  await island.keyboard.press('a');
+  await island.waitForFunction((before) => window.flightsim.framesDrawn > before, {}, drawnBefore);
+  await singleStep(island);
+  check(/vel = [^\t]*/.exec(await lastReport(island))[0] !== speed, 'e a tecla seguinte chega ao voo');
 
   // Tab and Shift+Tab through the picture and every control, each focus
   // visible; the flight gets neither.
@@ -441,14 +464,32 @@ try {
     const usage = await heap.send('Runtime.getHeapUsage');
     return (usage.usedSize + (usage.backingStorageSize || 0)) / 1e6;
   };
-  let firstHeap = 0;
+  // The listeners and the nodes, counted by the browser after a collection;
+  // and those of one run: the listeners on its picture.
+  const counters = async () => {
+    await heap.send('HeapProfiler.collectGarbage');
+    return heap.send('Memory.getDOMCounters');
+  };
+  const listenersOfARun = async () => {
+    const { result } = await heap.send('Runtime.evaluate', { expression: 'window.flightsim.canvas' });
+    return (await heap.send('DOMDebugger.getEventListeners', { objectId: result.objectId })).listeners.length;
+  };
+  let firstHeap = 0, firstCounters = null, ownListeners = 0;
   for (let k = 0; k < 40; ++k) {
     await choose(island, k % 2 ? 'island' : 'valley');
-    if (k === 0) firstHeap = await heapNow();
+    if (k === 0) [firstHeap, firstCounters, ownListeners] = [await heapNow(), await counters(), await listenersOfARun()];
   }
   const lastHeap = await heapNow();
+  const lastCounters = await counters();
   console.log('     heap apos a 1a e a 40a execucao: ' + firstHeap.toFixed(1) + ' e ' + lastHeap.toFixed(1) + ' MB');
-  check(lastHeap - firstHeap < 20, 'a memoria de 40 execucoes fica a 20 MB da primeira');
+  console.log('     ouvintes e nos apos a 1a e a 40a: ' + firstCounters.jsEventListeners + ', ' + firstCounters.nodes +
+              ' e ' + lastCounters.jsEventListeners + ', ' + lastCounters.nodes + '; ' + ownListeners + ' na imagem de uma');
+  // It grew by 0.1 MB when this was written; one run kept whole keeps its
+  // program's memory, 16 MB and more.
+  check(lastHeap - firstHeap < 2, 'a memoria de 40 execucoes fica a 2 MB da primeira');
+  // A run that kept even one of its listeners would leave 39 more.
+  check(ownListeners > 0 && lastCounters.jsEventListeners - firstCounters.jsEventListeners < Math.min(ownListeners, 39),
+        'e os seus ouvintes sao os da primeira, menos que os de uma execucao a mais');
   check(contextWarnings.length === 0, 'nenhum aviso de contextos WebGL demais: ' + contextWarnings.length);
 
   // An accessibility audit of the page as it flies.
@@ -506,7 +547,7 @@ const withoutWebGL = await launch(['--disable-3d-apis']);
 try {
   const page = await withoutWebGL.newPage();
   await watchRuns(page);
-  page.on('pageerror', (error) => failures.push('erro na pagina sem WebGL: ' + (error.message || String(error))));
+  await watchErrors(page, 'erro na pagina sem WebGL');
   await page.goto(base);
   await page.waitForFunction(() => !document.getElementById('no-webgl').hidden);
   check(/WebGL.*Tente /.test(await text(page, 'no-webgl')) && await page.$eval('#no-webgl', (box) => box.offsetHeight > 0) &&
@@ -517,8 +558,4 @@ try {
   await withoutWebGL.close();
   server.close();
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes da pagina passaram');
+finish('todos os testes da pagina passaram');

@@ -4,17 +4,21 @@
 // the same tape (the example's, and a tape of another name).
 // FLIGHTSIM names the desktop program; without it the bytes are compared
 // with the CSV's header and line count only, and it says so.
-// Usage: [FLIGHTSIM=PROGRAM] node review_test.mjs PAGE_DIR
+// Usage: [FLIGHTSIM=PROGRAM] node review_test.mjs [PAGE_DIR] (build-web/page, built if it
+// is not there)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, failures, launch, newPage, runAfter, serve, text } from './harness.mjs';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { check, failures, finish, launch, newPage, runAfter, serve, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const island = path.join(root, 'examples', 'island');
-const [pageDir] = process.argv.slice(2);
+const pageDir = pageFolder(process.argv[2]);
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-review-'));
 
 // What the desktop writes for TAPE (bytes) named NAME over the island.
@@ -115,8 +119,4 @@ try {
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s) na revisao: ' + failures.join('; '));
-  process.exit(1);
-}
-console.log('todos os testes da revisao passaram');
+finish('todos os testes da revisao passaram');

@@ -7,17 +7,21 @@
 // the desktop's stretched frame at that window size, and a tape records the
 // size. Touch events sent as a touch screen sends them fly the same flight,
 // byte for byte, as the mouse and the keyboard.
-// Usage: node screen_test.mjs PAGE_DIR
+// Usage: node screen_test.mjs [PAGE_DIR] (build-web/page, built if it is not there)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
-         reports, RIGHT, runAfter, serve, singleStep, text, threeNaves } from './harness.mjs';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { check, click, desktopVerdict, differingAllowed, differingPixels, failures, hillTerrain, key, launch, newPage, openOwn, pointer,
+         reports, RIGHT, runAfter, serve, singleStep, text, threeNaves, finish } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [pageDir] = process.argv.slice(2);
+const pageDir = pageFolder(process.argv[2]);
 const islandEcho = fs.readFileSync(path.join(here, 'island_echo.txt'), 'utf8');
 
 // Installed before the page's scripts: every WebGL context asked for (the
@@ -152,6 +156,9 @@ async function offline(browser) {
   await runAfter(page, 0);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
   const firstVersion = await keptVersions(page);
+  // The first install takes the page over too: that is no new version.
+  check(!/nova versão/.test(await text(page, 'notice')),
+        'na primeira instalacao nao ha aviso de nova versao: ' + JSON.stringify(await text(page, 'notice')));
 
   const devtools = await page.createCDPSession();
   const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
@@ -326,6 +333,10 @@ async function touchFlight(page, devtools, pause) {
   await openOwn(page, stillFlight);
   await pause();
   await neverLong(page);
+  // A touch the browser cancels (the system took the gesture) is no tap:
+  // it steps nothing, where the next tap, at its place, steps.
+  await fingers(page, devtools, 'touchStart', [[300, 100]]);
+  await fingers(page, devtools, 'touchCancel', []);
   await tapStep(page, devtools, 300, 100);
   for (const name of ['a', 'c', 'b']) {
     const before = await framesDrawn(page);
@@ -385,8 +396,4 @@ try {
   await browser.close();
   server.close();
 }
-if (failures.length) {
-  console.log(failures.length + ' falha(s)');
-  process.exit(1);
-}
-console.log('todos os testes da tela passaram');
+finish('todos os testes da tela passaram');

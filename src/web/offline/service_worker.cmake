@@ -1,8 +1,10 @@
 # Writes PAGE_DIR/service-worker.js from TEMPLATE: every file of the page
-# folder by name, and a version that changes with the contents of any.
+# folder by name (its compressed copies left out), and a version that changes with the contents of any.
 #   cmake -DPAGE_DIR=FOLDER -DTEMPLATE=FILE -P service_worker.cmake
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
 list(REMOVE_ITEM files service-worker.js)
+# The compressed copies are the same files, for the server.
+list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)
 set(digests "")
 set(FILE_LIST "")

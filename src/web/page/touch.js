@@ -75,7 +75,8 @@ function fingerMoved(event) {
 // a tap's click, with one finger the left button, with two the right.
 function fingerUp(event) {
   if (!gesture || event.target !== gesture.canvas) return;
-  event.preventDefault();
+  // A cancelled touch cannot be prevented (the browser says so in its console).
+  if (event.cancelable) event.preventDefault();
   if (event.touches.length > 0) return;
   const ended = gesture;
   gesture = null;
