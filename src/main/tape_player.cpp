@@ -56,7 +56,7 @@ bool takeEvent(TapePlayer& player, bool drawn, PlayedEvent& played)
 {
     if (player.frameOwed) {
         player.frameOwed = false;
-        played = {false, frameEvent(player.frameDrawn), nullptr};
+        played = {Played::Event, frameEvent(player.frameDrawn), nullptr};
         advance(player);
         return true;
     }
@@ -64,12 +64,11 @@ bool takeEvent(TapePlayer& player, bool drawn, PlayedEvent& played)
         return false;
     const TapeEvent& event = player.tape->events[player.event];
     const short* v = event.value;
-    played = {false, {event.kind, {v[0], v[1], v[2], v[3]}}, nullptr};
+    played = {Played::Event, tickEvent(), nullptr};
     switch (event.kind) {
-    case TapeEventKind::Tick: played.event = tickEvent(); break;
+    case TapeEventKind::Tick: break;
     case TapeEventKind::Frame: played.event = frameEvent(drawn); break;
     case TapeEventKind::TickFrame:
-        played.event = tickEvent();
         player.frameOwed = true;
         player.frameDrawn = drawn;
         return true;
@@ -79,10 +78,15 @@ bool takeEvent(TapePlayer& player, bool drawn, PlayedEvent& played)
             player.finished = true;
             return false;
         }
+        played.event = keyEvent(static_cast<unsigned char>(v[0]));
         break;
+    case TapeEventKind::Button: played.event = buttonEvent(v[0], v[1], v[2], v[3]); break;
+    case TapeEventKind::Pointer: played.event = pointerEvent(v[0], v[1]); break;
     case TapeEventKind::Window: played.event = windowSize(player, event); break;
-    case TapeEventKind::Checkpoint: played = {true, {}, &player.tape->checkpoints[player.checkpoint++]}; break;
-    default: break;
+    case TapeEventKind::Checkpoint:
+        played = {Played::Checkpoint, {}, &player.tape->checkpoints[player.checkpoint++]};
+        break;
+    case TapeEventKind::TakeOver: played.what = Played::TakeOverMark; break;
     }
     advance(player);
     return true;
@@ -92,9 +96,9 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
 {
     if (!takeEvent(player, drawn, played))
         return false;
-    if (!played.isCheckpoint && played.event.kind == TapeEventKind::Tick)
+    if (played.what == Played::Event && played.event.kind == FlightEventKind::Tick)
         ++player.ticks;
-    if (!played.isCheckpoint && played.event.kind == TapeEventKind::Frame)
+    if (played.what == Played::Event && played.event.kind == FlightEventKind::Frame)
         ++player.frames;
     return true;
 }
@@ -139,8 +143,6 @@ bool waitingForWindow(TapePlayer& player)
 }
 
 }  // namespace
-
-bool isTakeOverKey(unsigned char key) { return key == TAKE_OVER_KEY || key == 'T'; }
 
 void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, int width, int height)
 {

@@ -37,17 +37,15 @@ struct TapePlayer {
     int waitedTicks = 0;        // 0: not waiting
 };
 
-// What the player hands out: an event for the flight, or a checkpoint of
-// the tape to compare with the flight.
+// What the player hands out: an event for the flight, a checkpoint of the
+// tape to compare with the flight, or the mark of a replay taken over when
+// the tape was recorded (which changes nothing, and is taped again).
+enum class Played { Event, Checkpoint, TakeOverMark };
 struct PlayedEvent {
-    bool isCheckpoint;
+    Played what;
     FlightEvent event;
     const TapeCheckpoint* checkpoint;
 };
-
-// The key that takes over a replay in the window (either case).
-constexpr unsigned char TAKE_OVER_KEY = 't';
-bool isTakeOverKey(unsigned char key);
 
 // The longest the replay waits for the window to take a taped size before
 // it plays on (and says so): one second.

@@ -73,7 +73,7 @@ bool playOne(Flight& flight, Listing& listed, bool& listChanged, PlayedEvent& pl
     if (!nextEvent(*flight.player, played))
         return false;
     const FlightAsks asks = applyPlayed(flight, played);
-    if (!played.isCheckpoint && played.event.kind == TapeEventKind::Tick && asks == FlightAsks::Frame) {
+    if (played.what == Played::Event && played.event.kind == FlightEventKind::Tick && asks == FlightAsks::Frame) {
         list(listed, flight.state);
         listChanged = true;
     }
@@ -89,14 +89,17 @@ Marked markedOf(const SimState& s) { return {s.running, s.naveCorrente, s.camera
 // The marker an event makes, given the flight before and after it.
 bool markerOf(const PlayedEvent& played, const Marked& before, const Marked& after, MarkerKind& kind)
 {
-    if (played.isCheckpoint)
+    if (played.what == Played::TakeOverMark) {
+        kind = MarkerKind::TakeOver;
+        return true;
+    }
+    if (played.what != Played::Event)
         return false;
     switch (played.event.kind) {
-    case TapeEventKind::Button: kind = MarkerKind::Pause; return before.running == 1 && after.running == 0;
-    case TapeEventKind::Key:
+    case FlightEventKind::Button: kind = MarkerKind::Pause; return before.running == 1 && after.running == 0;
+    case FlightEventKind::Key:
         kind = before.naveCorrente != after.naveCorrente ? MarkerKind::Aircraft : MarkerKind::Camera;
         return before.naveCorrente != after.naveCorrente || before.cameraCorrente != after.cameraCorrente;
-    case TapeEventKind::TakeOver: kind = MarkerKind::TakeOver; return true;
     default: return false;
     }
 }
