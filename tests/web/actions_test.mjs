@@ -74,6 +74,8 @@ try {
   await page.goto(base);
   await runAfter(page, 0);
   // The flight's clock beside the picture: minutes, then two digits of seconds.
+  await page.waitForFunction(() => /gravando o voo: /.test(document.getElementById('status').textContent), { timeout: 20000 })
+    .catch(() => {});
   const status = await text(page, 'status');
   check(/^(Voando|Pausado) — gravando o voo: [0-9]+:[0-5][0-9]$/.test(status), 'o relogio do voo: ' + JSON.stringify(status));
   // The picture keeps the right button: no menu of the browser over it.
