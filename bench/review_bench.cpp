@@ -46,7 +46,7 @@ void recordTape(const std::string& path, int k, long long seconds)
     auto flight = std::make_unique<Flight>();
     TapeRecorder recorder;
     std::string reason;
-    if (!prepareTape(recorder, path, true, reason) || !placeTape(recorder, reason))
+    if (!prepareTape(recorder, path, true, reason))
         fail("nao foi possivel criar " + path + ": " + reason);
     openConsole(flight->digested, nullptr);
     flight->console = flight->digested.file;
@@ -56,7 +56,9 @@ void recordTape(const std::string& path, int k, long long seconds)
     readTerrain(s);
     keepWindowSize(s, WINDOW_WIDTH, WINDOW_HEIGHT);
     flight->nextView = computeCamera(s);
-    startTape(recorder, flight->digested, s, fileDigest(SCENARIO_FILE), fileDigest(s.arquivoTerreno));
+    if (!startTape(recorder, flight->digested, s, fileDigest(SCENARIO_FILE), fileDigest(s.arquivoTerreno), reason) ||
+        !placeTape(recorder, reason))
+        fail("nao foi possivel criar " + path + ": " + reason);
     flight->recorder = &recorder;
     applyEvent(*flight, windowEvent(WINDOW_WIDTH, WINDOW_HEIGHT));
     applyEvent(*flight, frameEvent());

@@ -34,7 +34,8 @@ struct Recorded {
         recorder.file = open_memstream(&tapeBytes, &tapeSize);
         openConsole(flight->digested, printed);
         flight->console = flight->digested.file;
-        startTape(recorder, flight->digested, flight->state, 0, 0);
+        std::string reason;
+        EXPECT_TRUE(startTape(recorder, flight->digested, flight->state, 0, 0, reason)) << reason;
         flight->recorder = &recorder;
     }
     ~Recorded()

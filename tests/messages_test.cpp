@@ -71,10 +71,25 @@ TEST(Messages, EveryReasonIsPortuguese)
         {"disco cheio", ENOSPC},
         {"sistema de arquivos somente leitura", EROFS},
         {"erro de entrada e saida do dispositivo", EIO},
+        {"descritor de arquivo fechado, ou aberto so no outro sentido", EBADF},
         {"erro do sistema numero 9999", 9999},  // never the C library's English
     };
     for (const Row& row : rows)
         EXPECT_STREQ(row.expected, reasonFor(row.error));
+}
+
+// What a write, a flush, a sync, a close, an open, a link or a rename can
+// give on a local file, a network one, a pipe, a socket or a terminal.
+TEST(Messages, EveryErrorOfAFileOrAStreamHasItsWords)
+{
+    const int errors[] = {ENOENT,  EACCES, EPERM,     EISDIR, ENOTDIR,   ENAMETOOLONG, ELOOP,     EEXIST,
+                          ENOSPC,  EDQUOT, EFBIG,     EROFS,  EIO,       ENXIO,        ENODEV,    EBUSY,
+                          ETXTBSY, EMFILE, ENFILE,    ENOMEM, EPIPE,     EINVAL,       EXDEV,     EBADF,
+                          EAGAIN,  EINTR,  ESPIPE,    EMLINK, ENOTEMPTY, ESTALE,       ETIMEDOUT, ECONNRESET,
+                          ENOTCONN, ENOLINK, EOPNOTSUPP, ENOLCK, EDEADLK, ENOSYS,      ENOBUFS,   ECANCELED,
+                          EOVERFLOW, ENOMEDIUM, EUCLEAN};
+    for (int error : errors)
+        EXPECT_EQ(std::string::npos, std::string(reasonFor(error)).find("numero")) << "errno " << error;
 }
 
 class MessagesOnFiles : public testing::Test {

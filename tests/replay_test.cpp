@@ -147,7 +147,8 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
     size_t size = 0;
     TapeRecorder recorder;
     recorder.file = open_memstream(&buffer, &size);
-    startTape(recorder, playing.flight->digested, playing.flight->state, 0, 0);
+    std::string reason;
+    ASSERT_TRUE(startTape(recorder, playing.flight->digested, playing.flight->state, 0, 0, reason)) << reason;
     playing.flight->recorder = &recorder;
     for (int tick = 0; tick < 6; ++tick)
         playing.tick();

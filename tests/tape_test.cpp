@@ -21,7 +21,8 @@ std::string recordedEvents(const std::string& events)
     recorder.file = open_memstream(&buffer, &size);
     Console console;
     openConsole(console, nullptr);
-    startTape(recorder, console, *s, 0, 0);
+    std::string reason;
+    EXPECT_TRUE(startTape(recorder, console, *s, 0, 0, reason)) << reason;
     for (char event : events) {
         switch (event) {
         case 't': recordTick(recorder, *s); break;
@@ -76,6 +77,29 @@ TEST(TapeRecorder, ACheckpointEveryHundredFramesAndAllTicksKept)
         pairs += count;
     }
     EXPECT_EQ(130, pairs);
+}
+
+// A tape on a full disk (/dev/full fails every write with ENOSPC) that
+// cannot write its header has not started: it says nothing itself (the
+// refused start says it) and gives the reason.
+TEST(TapeRecorder, AFullDiskBeforeTheStartIsTheStartsToSay)
+{
+    auto s = std::make_unique<SimState>();
+    Console console;
+    openConsole(console, nullptr);
+    TapeRecorder recorder;
+    recorder.path = "voo.fita";
+    recorder.file = std::fopen("/dev/full", "w");
+    ASSERT_NE(nullptr, recorder.file);
+    std::setvbuf(recorder.file, nullptr, _IONBF, 0);
+    std::string reason;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(startTape(recorder, console, *s, 0, 0, reason));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("disco cheio", reason);
+    std::fclose(recorder.file);
+    recorder.file = nullptr;
+    std::fclose(console.file);
 }
 
 TEST(TapeReader, AKilledRecordingsLastLineIsLeftOut)

@@ -22,3 +22,5 @@ void catchEndSignals()
 }
 
 int caughtEndSignal() { return caught; }
+
+int endSignalStatus() { return caught ? 128 + caught : 0; }

@@ -8,3 +8,6 @@ void catchEndSignals();
 
 // The signal caught, or 0.
 int caughtEndSignal();
+
+// The status it ends the program with, 128 + N, or 0 when none was caught.
+int endSignalStatus();

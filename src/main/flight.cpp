@@ -157,7 +157,7 @@ FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
 void handleWindowEvent(Flight& flight, const FlightEvent& event)
 {
     if (event.kind == TapeEventKind::Tick && caughtEndSignal() && flight.window.end)
-        return flight.window.end(128 + caughtEndSignal());
+        return flight.window.end(endSignalStatus());
     const bool qWhilePlaying = flight.player && event.kind == TapeEventKind::Key &&
                                (event.value[0] == 'q' || event.value[0] == 'Q');
     if (flight.player && !qWhilePlaying)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/file_guard.h"
 #include "main/callbacks_gl.h"
 #include "main/command_line.h"
 #include "main/end_signals.h"
@@ -20,9 +21,10 @@ int main(int argc, char** argv)
     // the process lives: GLUT's loop never returns, exit ends it.
     static Flight flight;
     static Run run;
+    guardFilesAtStart();
     catchEndSignals();
     const StartRequest request = parseStartArguments(argc, argv);
-    checkStandardOutputAtExit(statusForLostOutput(request));
+    checkStandardOutputAtExit(statusForLostOutput(request), endSignalStatus);
     int status = startRun(request, run, flight);
     if (status >= 0)
         return status;
@@ -51,14 +53,11 @@ int main(int argc, char** argv)
     if (status >= 0)
         return status;
     // The window's close ends the program through exit(0): the tape is ended
-    // there, and a tape or film not written whole still gives its status.
+    // there, and a tape or film not written whole still gives its status
+    // (run after this, the check of standard output decides it).
     std::atexit([] {
-        const int ended = endFlight(flight, run, 0);
-        if (ended != 0) {
-            const int status = statusAfterStandardOutput(ended, STATUS_NOT_WRITTEN);
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
+        if (endFlight(flight, run, 0) != 0)
+            noteFileNotWritten();
     });
     initView(WINDOW_WIDTH, WINDOW_HEIGHT);
     showFlight(flight, &run);

@@ -190,10 +190,12 @@ int startTheFlight(const StartRequest& request, Run& run, Flight& flight)
         return status;
     keepWindowSize(s, WINDOW_WIDTH, WINDOW_HEIGHT);
     flight.nextView = computeCamera(s);
-    if (plan.records) {
-        startTape(run.recorder, flight.digested, s, fileDigest(SCENARIO_FILE), fileDigest(s.arquivoTerreno));
+    std::string reason;
+    if (plan.records && !startTape(run.recorder, flight.digested, s, fileDigest(SCENARIO_FILE),
+                                   fileDigest(s.arquivoTerreno), reason))
+        return refuse("nao foi possivel criar a fita \"" + escapedText(request.recordTape) + "\": " + reason);
+    if (plan.records)
         flight.recorder = &run.recorder;
-    }
     if (plan.readsTape) {
         startPlayer(run.player, run.tape, request.replayTape, WINDOW_WIDTH, WINDOW_HEIGHT);
         run.player.speed = request.speed;
@@ -230,7 +232,7 @@ int replayWithoutWindow(const StartRequest& request, Run& run, Flight& flight)
     std::fflush(flight.console);
     if (caughtEndSignal()) {
         abandonWholeFile(run.telemetry);
-        return 128 + caughtEndSignal();
+        return endSignalStatus();
     }
     int status = 0;
     if (request.verify) {

@@ -72,7 +72,8 @@ const char* reasonFor(int error)
     case EEXIST: return "ja existe";
     case ENOSPC: return "disco cheio";
     case EDQUOT: return "cota de disco esgotada";
-    case EFBIG: return "arquivo grande demais para o sistema de arquivos";
+    case EFBIG: return "arquivo grande demais: passa do limite de tamanho de arquivo (ulimit -f) ou do sistema de "
+                       "arquivos";
     case EROFS: return "sistema de arquivos somente leitura";
     case EIO: return "erro de entrada e saida do dispositivo";
     case ENXIO:
@@ -85,6 +86,30 @@ const char* reasonFor(int error)
     case EPIPE: return "a outra ponta foi fechada";
     case EINVAL: return "operacao invalida para este arquivo";
     case EXDEV: return "fica em outro sistema de arquivos";
+    case EBADF: return "descritor de arquivo fechado, ou aberto so no outro sentido";
+    case EAGAIN: return "o arquivo esta em modo sem espera e nao aceita mais agora";
+    case EINTR: return "interrompido por um sinal";
+    case ESPIPE: return "o arquivo nao permite posicionar (e um pipe ou um socket)";
+    case EOVERFLOW: return "tamanho ou posicao grande demais para o sistema";
+    case EMLINK: return "links demais para o arquivo";
+    case ENOTEMPTY: return "a pasta nao esta vazia";
+    case ESTALE: return "arquivo de rede que o servidor nao tem mais";
+    case ETIMEDOUT: return "o tempo de espera se esgotou";
+    case ECONNRESET:
+    case ENOTCONN:
+    case ENOLINK: return "a ligacao com a outra ponta caiu";
+    case EOPNOTSUPP: return "operacao nao suportada por este sistema de arquivos";
+    case ENOLCK: return "sem travas de arquivo disponiveis";
+    case EDEADLK: return "a trava levaria a um impasse";
+    case ENOSYS: return "operacao nao implementada pelo sistema";
+    case ENOBUFS: return "sem memoria para os buffers do sistema";
+    case ECANCELED: return "operacao cancelada";
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return "nenhuma midia no dispositivo";
+#endif
+#ifdef EUCLEAN
+    case EUCLEAN: return "o sistema de arquivos precisa de reparo";
+#endif
     default: {
         static char numbered[48];
         std::snprintf(numbered, sizeof numbered, "erro do sistema numero %d", error);

@@ -8,7 +8,20 @@
 
 namespace {
 int statusOnFailure = 1;
-int firstFailure = 0;  // the errno of the first write that failed, 0 if none is known
+int (*endedBySignal)() = nullptr;
+int firstFailure = 0;   // the errno of the first write that failed, 0 if none is known
+bool fileLost = false;  // noteFileNotWritten
+
+void checkAtExit()
+{
+    const bool outputLost = statusAfterStandardOutput(0, 1) != 0;
+    const int signalStatus = endedBySignal ? endedBySignal() : 0;
+    const int status = signalStatus ? signalStatus : outputLost || fileLost ? statusOnFailure : 0;
+    if (status != 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
 }  // namespace
 
 void noteStandardOutputFailure(int error)
@@ -32,11 +45,11 @@ int statusAfterStandardOutput(int status, int failureStatus)
     return failureStatus;
 }
 
-void checkStandardOutputAtExit(int failureStatus)
+void noteFileNotWritten() { fileLost = true; }
+
+void checkStandardOutputAtExit(int failureStatus, int (*signalStatus)())
 {
     statusOnFailure = failureStatus;
-    std::atexit([] {
-        if (statusAfterStandardOutput(0, statusOnFailure) != 0)
-            std::_Exit(statusOnFailure);
-    });
+    endedBySignal = signalStatus;
+    std::atexit(checkAtExit);
 }

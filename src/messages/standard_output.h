@@ -12,6 +12,14 @@ void noteStandardOutputFailure(int error);
 // prints one erro line and returns `failureStatus`, else `status`.
 int statusAfterStandardOutput(int status, int failureStatus);
 
-// At the program's end (exit, or a return from main), the check above; a
-// failure ends the program with `failureStatus` instead of its own status.
-void checkStandardOutputAtExit(int failureStatus);
+// A file of the run (a tape, a frame) that was not written whole, noted
+// before the program ends, for the status at the end.
+void noteFileNotWritten();
+
+// At the program's end (exit, or a return from main), the check above, and
+// the status by one rule when more than one thing happened: a signal that
+// ended the program (`signalStatus()`, 128 + N, or 0 for none) wins; then
+// standard output or a file of the run not written whole gives
+// `failureStatus`; then the program's own status stands. `signalStatus`
+// may be null: no signal ends the program by way of exit.
+void checkStandardOutputAtExit(int failureStatus, int (*signalStatus)() = nullptr);

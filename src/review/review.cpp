@@ -255,7 +255,7 @@ int runReview(const StartRequest& request, Review& review)
     };
     sideBySide(review.tapes.size(), workersOnThisMachine(), work, report);
     if (caughtEndSignal())
-        return 128 + caughtEndSignal();
+        return endSignalStatus();
     std::printf("%s\n", lastLine(results).c_str());
     return reviewStatus(worstOutcome(results));
 }

@@ -17,17 +17,31 @@ namespace {
 // at once, whole, whatever the flush's pace.
 constexpr size_t MAX_PENDING = 65536;
 
-// The first failure is said once; the file is cut back to its last whole
-// line and nothing more is written.
+// The first failure is said once (before the tape has started, the refused
+// start says it); the file is cut back to its last whole line and nothing
+// more is written.
 void fail(TapeRecorder& recorder, int error)
 {
     recorder.failed = true;
     recorder.pending.clear();
     if (recorder.file && fileno(recorder.file) >= 0 && ftruncate(fileno(recorder.file), recorder.committed) != 0)
         error = error ? error : errno;
+    recorder.error = error ? error : EIO;
+    if (!recorder.started)
+        return;
     printError("nao foi possivel gravar a fita \"%s\": %s; o voo segue, e a fita acaba na ultima linha inteira "
                "gravada",
-               escapedText(recorder.path).c_str(), reasonFor(error));
+               escapedText(recorder.path).c_str(), reasonFor(recorder.error));
+}
+
+// What is written so far on the disk itself; a file system that cannot sync
+// (a pipe's, a read-only one's) has nothing to wait for.
+void syncToDisk(TapeRecorder& recorder)
+{
+    const int fd = recorder.file ? fileno(recorder.file) : -1;
+    errno = 0;
+    if (!recorder.failed && fd >= 0 && fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        fail(recorder, errno);
 }
 
 // The pending lines to the file, flushed; on a failure, fail.
@@ -188,12 +202,17 @@ void abandonTape(TapeRecorder& recorder)
     recorder.temporary.clear();
 }
 
-void startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
-               std::uint64_t terrainDigest)
+bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
+               std::uint64_t terrainDigest, std::string& reason)
 {
     recorder.console = &console;
     writeText(recorder, headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno));
     writeCheckpoint(recorder, s);
+    syncToDisk(recorder);
+    recorder.started = !recorder.failed;
+    if (recorder.failed)
+        reason = reasonFor(recorder.error);
+    return recorder.started;
 }
 
 void recordTick(TapeRecorder& recorder, const SimState& s)
@@ -233,10 +252,7 @@ bool endTape(TapeRecorder& recorder, const SimState& s)
     writePending(recorder);
     writeText(recorder, checkpointLine("fim", checkpointNow(recorder, s)));
     flush(recorder);
-    const int fd = recorder.file ? fileno(recorder.file) : -1;
-    errno = 0;
-    if (!recorder.failed && fd >= 0 && fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        fail(recorder, errno);
+    syncToDisk(recorder);
     const bool closed = std::fclose(recorder.file) == 0;
     const int error = errno;
     recorder.file = nullptr;

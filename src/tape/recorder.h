@@ -23,7 +23,9 @@ struct TapeRecorder {
     bool replaces = false;            // --force: it takes the place of the file there
     std::string pending;              // whole lines not yet written
     long long committed = 0;          // bytes written and flushed, whole lines
-    bool failed = false;              // a write failed: it was said, and no more is written
+    bool started = false;             // the header and the first checkpoint are on the disk
+    bool failed = false;              // a write failed: it was said (once started), and no more is written
+    int error = 0;                    // why, the errno of the first failure
     Console* console = nullptr;
     std::uint64_t printedDigest = 0;  // the console's digest at the last checkpoint
     long long frames = 0;
@@ -40,17 +42,22 @@ struct TapeRecorder {
 // written to a new temporary file in the same folder until placeTape.
 bool prepareTape(TapeRecorder& recorder, const std::string& path, bool replace, std::string& reason);
 
-// Once every check of the start has passed: the temporary becomes the tape
-// at its path, taking the place of the file there with --force (whole, in
-// one rename), or beside nothing. False with the reason if it cannot.
+// Once every check of the start has passed and the tape has started: the
+// temporary becomes the tape at its path, taking the place of the file there
+// with --force (whole, in one rename), or beside nothing. False with the
+// reason if it cannot.
 bool placeTape(TapeRecorder& recorder, std::string& reason);
 
 // A start that was refused after prepareTape: the temporary is removed.
 void abandonTape(TapeRecorder& recorder);
 
-// The header, and the first checkpoint after the load echo.
-void startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
-               std::uint64_t terrainDigest);
+// The header, and the first checkpoint after the load echo, written,
+// flushed and synced before placeTape may put the tape at its name: a tape
+// that could not even start never takes the place of another. False with
+// the reason if they could not be (the start is refused: nothing is said
+// here).
+bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
+               std::uint64_t terrainDigest, std::string& reason);
 
 void recordTick(TapeRecorder& recorder, const SimState& s);
 void recordFrame(TapeRecorder& recorder, const SimState& s);

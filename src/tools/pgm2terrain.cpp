@@ -14,6 +14,7 @@
 
 #include "arguments/arguments.h"
 #include "arguments/program_files.h"
+#include "files/file_guard.h"
 #include "files/whole_file.h"
 #include "messages/files.h"
 #include "messages/messages.h"
@@ -365,14 +366,17 @@ int convert(Request& request)
         problem = request.folder.empty() ? writeTerrainFile(request, terrain) : writeScenarioFolder(request, terrain);
     if (!problem.empty())
         return failure(problem);
+    // The files are in place, whole: a standard output that cannot take the
+    // line saying so is said, and does not make the status a failure's.
     printDone(request, map);
-    return 0;
+    return statusAfterStandardOutput(0, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    guardFilesAtStart();
     checkStandardOutputAtExit(1);
     Request request;
     const std::string problem = parseArguments(argc, argv, request);

@@ -44,7 +44,7 @@ mkdir "$work/special"
 naming() { printf -- '-9 9\n-9 9\n0 2\n0 2\n%s\n1\n1 2 3 90 0 0 4\n' "$1" >input.txt; }
 while IFS='|' read -r what setup line; do
   (cd "$work/special" && rm -rf input.txt terra && eval "$setup")
-  timeout 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
+  timeout --foreground 20 "$program" --check "$work/special" >"$work/out" 2>"$work/err"
   expect "$what" 1 $? all 'same "$work/out" "$(eval echo "\"$line\"")
 resumo: 1 erro, 0 notas"' 'empty "$work/err"'
 done <<'EOF'
@@ -60,7 +60,7 @@ EOF
 mkdir "$work/fifo-island"
 cp "$examples/island/input.txt" "$work/fifo-island/"
 mkfifo "$work/fifo-island/terreno.txt"
-timeout 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
+timeout --foreground 20 "$program" --replay "$examples/island/voo.fita" --verify "$work/fifo-island" >"$work/out" 2>"$work/err"
 expect "--verify com o terreno num FIFO" 2 $? all 'empty "$work/out"' \
   'same "$work/err" "erro: \"terreno.txt\" nao e o arquivo com que a fita foi gravada (o resumo difere); --force reproduz assim mesmo"'
 

@@ -34,7 +34,7 @@ state() { (cd "$work" && find . \( -name out -o -name err \) -prune -o -print | 
 # and does not fails its row (124) instead of holding the test.
 deadline=60
 polls=$((deadline * 20))  # of 0.05 s
-run() { (cd "$work" && timeout $deadline "$program" "$@" >"$work/out" 2>"$work/err"); }
+run() { (cd "$work" && timeout --foreground $deadline "$program" "$@" >"$work/out" 2>"$work/err"); }
 err_is() { printf '%s\n' "$1" | cmp -s - "$work/err"; }
 same() { printf '%s\n' "$2" | cmp -s - "$1"; }
 unchanged() { [ "$(state)" = "$before" ]; }
@@ -53,7 +53,7 @@ refused() {
     local words=("${@//FITA/$([ -n "$force" ] && echo velha.fita || echo nova.fita)}")
     before=$(state)
     if [ "$1" = --sem-display ]; then
-      (cd "$work" && env -u DISPLAY timeout $deadline "$program" "${words[@]:1}" $force >"$work/out" 2>"$work/err")
+      (cd "$work" && env -u DISPLAY timeout --foreground $deadline "$program" "${words[@]:1}" $force >"$work/out" 2>"$work/err")
     else
       run "${words[@]}" $force
     fi
@@ -169,7 +169,7 @@ started() {
   for _ in $(seq 1 $polls); do [ -s "$work/$tape" ] && return 0; kill -0 "$pid" 2>/dev/null || return 1; sleep 0.05; done
   return 1
 }
-window_of() { timeout $deadline xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
+window_of() { timeout --foreground $deadline xdotool search --sync --onlyvisible --name "^KTV2381" 2>/dev/null | head -1; }
 
 # q within a tick on a tape of frames alone: a step's hint, printed as the
 # tape plays, then two million frames without a tick. The replay plays a few
@@ -179,7 +179,7 @@ window_of() { timeout $deadline xdotool search --sync --onlyvisible --name "^KTV
   for k in $(seq 1 20000); do printf 'quadro 100\nconferencia %d 0 0\n' $((k * 100)); done; } >"$work/quadros.fita"
 : >"$work/out"
 # Its limit stays 20 s: q acting after the run would take minutes.
-(cd "$work" && exec timeout 20 "$program" --replay quadros.fita tsc >"$work/out" 2>"$work/err") &
+(cd "$work" && exec timeout --foreground 20 "$program" --replay quadros.fita tsc >"$work/out" 2>"$work/err") &
 pid=$!
 wid=$(window_of)
 for _ in $(seq 1 $polls); do grep -q 'Use o botao esquerdo' "$work/out" && break; sleep 0.05; done
@@ -196,7 +196,7 @@ alone() { [ "$(stat -c %h "$work/sinal.fita")" = 1 ] && ! ls -A "$work" | grep -
 for signal in INT:130 TERM:143 HUP:129; do
   for paused in "" " pausado"; do
     rm -f "$work/sinal.fita"
-    (cd "$work" && exec timeout $deadline "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
+    (cd "$work" && exec timeout --foreground $deadline "$program" --record sinal.fita sc >"$work/out" 2>"$work/err") &
     pid=$!
     started sinal.fita
     if [ -n "$paused" ]; then
@@ -210,7 +210,7 @@ for signal in INT:130 TERM:143 HUP:129; do
     expect "sinal ${signal%%:*}$paused" "${signal#*:}" "$status" all 'same "$work/out" reproduz' \
       'tail -1 "$work/sinal.fita" | grep -q "^fim "' alone
   done
-  (cd "$work" && exec timeout $deadline "$program" --replay voo.fita --speed 0.25 tsc >"$work/out" 2>"$work/err") &
+  (cd "$work" && exec timeout --foreground $deadline "$program" --replay voo.fita --speed 0.25 tsc >"$work/out" 2>"$work/err") &
   pid=$!
   window_of >/dev/null
   kill -"${signal%%:*}" "$pid"
@@ -229,7 +229,7 @@ done
   done; } >"$work/passos.fita"
 mkfifo "$work/saida"
 for signal in INT:130 TERM:143 HUP:129; do
-  (cd "$work" && exec timeout $deadline "$program" --replay passos.fita --no-window tsc >"$work/saida" 2>"$work/err") &
+  (cd "$work" && exec timeout --foreground $deadline "$program" --replay passos.fita --no-window tsc >"$work/saida" 2>"$work/err") &
   pid=$!
   exec 3<"$work/saida"
   head -c 1 <&3 >/dev/null
@@ -245,7 +245,7 @@ rm "$work/saida" "$work/passos.fita"
 # Standard output on a full disk under a recorded flight: the flight and its
 # tape go on, q ends it with one erro line and status 1, and the tape is whole.
 rm -f "$work/saida.fita"
-(cd "$work" && exec timeout $deadline "$program" --record saida.fita sc >/dev/full 2>"$work/err") &
+(cd "$work" && exec timeout --foreground $deadline "$program" --record saida.fita sc >/dev/full 2>"$work/err") &
 pid=$!
 started saida.fita && xdotool key --window "$(window_of)" q
 wait "$pid"
@@ -262,7 +262,7 @@ if mount -t tmpfs -o size=4k tmpfs "$work/disco" 2>/dev/null; then
   trap 'umount "$work/disco"; rm -rf "$work"' EXIT
   limit() { "$@"; }
 else
-  limit() { (ulimit -f 4; trap '' XFSZ; "$@"); }
+  limit() { (ulimit -f 4; "$@"); }
 fi
 fill() {
   local wid=$1
@@ -272,7 +272,7 @@ fill() {
   done
   return 1
 }
-(cd "$work" && limit timeout 60 "$program" --record disco/voo.fita sc >"$work/out" 2>"$work/err") &
+(cd "$work" && limit timeout --foreground 60 "$program" --record disco/voo.fita sc >"$work/out" 2>"$work/err") &
 pid=$!
 started disco/voo.fita && fill "$(window_of)" && xdotool key --window "$(window_of)" q
 wait "$pid"
@@ -288,7 +288,7 @@ expect "fita cortada pelo disco cheio" 3 $? \
 # Frames on a full disk: no part of a picture is left.
 whole_pictures() { for f in "$work"/disco/quadros/*.png; do [ -e "$f" ] || continue; tail -c 8 "$f" | grep -q IEND || return 1; done; }
 : >"$work/err"
-(cd "$work" && limit timeout 60 "$program" --replay voo.fita --frames disco/quadros tsc >"$work/out" 2>"$work/err") &
+(cd "$work" && limit timeout --foreground 60 "$program" --replay voo.fita --frames disco/quadros tsc >"$work/out" 2>"$work/err") &
 pid=$!
 for _ in $(seq 1 $polls); do grep -q '^erro: nao foi possivel gravar o quadro' "$work/err" && break
   kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

@@ -150,7 +150,7 @@ if mount -t tmpfs -o size=8k tmpfs "$full" 2>/dev/null; then
   trap 'umount "$full"; rm -rf "$work"' EXIT
   full_reason="disco cheio" full_limit=unlimited
 else
-  full_reason="arquivo grande demais para o sistema de arquivos" full_limit=16
+  full_reason="arquivo grande demais: passa do limite de tamanho de arquivo (ulimit -f) ou do sistema de arquivos" full_limit=16
 fi
 printf 'velho\n' >"$full/t.txt"
 printf 'velho\n' >"$full/terreno.txt"
@@ -161,7 +161,7 @@ while IFS='|' read -r what setup arguments status line; do
   rm -rf "$f" && mkdir "$f" && (cd "$f" && eval "$setup")
   before=$(state)
   # shellcheck disable=SC2086 # the arguments are split on purpose
-  (ulimit -f "$full_limit"; trap '' XFSZ; cd "$f" && eval exec "\"\$converter\"" $arguments) >"$work/out" 2>"$work/err"
+  (ulimit -f "$full_limit"; cd "$f" && eval exec "\"\$converter\"" $arguments) >"$work/out" 2>"$work/err"
   got=$?
   line=$(eval echo "\"$line\"")
   expect "$what" "$status" $got all 'is_line "$work/err" "$line"' '[ "$(state)" = "$before" ]' 'empty "$work/out"'
