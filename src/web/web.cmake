@@ -35,7 +35,7 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
