@@ -41,7 +41,7 @@ struct Lighting {
 struct FixedFunction {
     // The stacks of glMatrixMode's two modes, the current matrix last.
     std::vector<Matrix> modelView{identity()}, projection{identity()};
-    bool projectionMode = false;  // GL_PROJECTION the mode, not GL_MODELVIEW
+    bool projectionMode = false;  // the projection matrix the current one, not the model-view
     Lighting lighting;
     bool lit = false, textured = false, alphaTested = false;
     float alphaReference = 0;  // the alpha test's: a fragment passes when its alpha is greater
