@@ -30,7 +30,7 @@ trap 'echo "bench: falhou (status $?) na linha $LINENO: $BASH_COMMAND" >&2' ERR
 
 "$root/scripts/install-deps.sh" tools
 mkdir -p "$build"
-if ! build_targets "$build" -- flightsim bare_glut first_frame_probe tape_maker >"$build/bench-build.log" 2>&1; then
+if ! build_targets "$build" -- flightsim bare_glut first_frame_probe tape_maker seek_bench >"$build/bench-build.log" 2>&1; then
   tail -30 "$build/bench-build.log" >&2
   echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
   exit 1
@@ -195,6 +195,7 @@ bare_rate=$steps_per_second
 replay_start=$(now)
 (cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>"$work/hour.err") ||
   fail "a fita de uma hora nao foi reproduzida" "$work/hour.err"
+"$build/seek_bench" "$work/scene" >"$work/seek.txt"
 replay_seconds=$(awk -v a="$replay_start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
 
 # replay_in_window ARGS...: plays the recorded flight in the window to its
@@ -241,7 +242,10 @@ awk -v f="$flight_tape_bytes" -v s="$still_tape_bytes" -v t="$seconds" 'BEGIN {
   printf "%-38s %10.0f\n", "tape per hour, unsteered (KiB)", s / (t + 1) * 3600 / 1024 }'
 awk -v t="$replay_seconds" -v b="$(stat -c %s "$work/hour.fita")" 'BEGIN {
   printf "%-38s %10.3f s, %.0f frames/s, %.0f x real time (tape %.0f KiB)\n", "one-hour tape replayed, one core", t,
-    360000 / t, 3600 / t, b / 1024 }'
+    361061 / t, 3600 / t, b / 1024 }'
+echo
+echo "moves in the one-hour tape (seek_bench)"
+cat "$work/seek.txt"
 awk -v ticks="$taped_ticks" -v frames="$taped_frames" -v w="$plain_wall" -v c="$plain_replay_cpu" \
     -v fw="$frames_wall" -v fc="$frames_cpu" -v n="$frames_written" -v k="$frames_kib" -v f8="$fast_wall" 'BEGIN {
   printf "%-38s %10.2f s\n", "flight as recorded (taped ticks x 10 ms)", ticks / 100

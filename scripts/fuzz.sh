@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the file readers (the program's two, the tape
-# reader, the converter's heightmaps and the web build's PNG reading) and of
-# the web build's number scanner (against the GNU C library's fscanf) with
+# reader, the converter's heightmaps and the web build's PNG reading), the
+# web build's PNG reading against libpng, and the web build's number
+# scanner (against the GNU C library's fscanf), with
 # clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
 # them side by side, each for SECONDS (default 30) from its seed corpus in
 # tests/fuzz/corpus. Fails on a finding.
@@ -10,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 seconds=${1:-30}
 build=$root/build-fuzz
 # One fuzz target tests/fuzz/fuzz_NAME and one corpus folder each.
-targets=(scenario terrain tape heightmap png_web number_scan)
+targets=(scenario terrain tape heightmap png_web png_differential number_scan)
 work=$(mktemp -d)
 add_exit_trap 'rm -rf "$work"'
 

@@ -2,12 +2,9 @@
 # repository's folder.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# The program's window title, as src/main/program.h states it.
-WINDOW_TITLE=$(sed -n 's/^constexpr const char\* WINDOW_TITLE = "\(.*\)";$/\1/p' "$root/src/main/program.h")
-if [ -z "$WINDOW_TITLE" ]; then
-  echo "lib.sh: o titulo da janela nao foi encontrado em src/main/program.h" >&2
-  exit 1
-fi
+# The program's window title, written once in a file of its own that the
+# build hands on to the program.
+WINDOW_TITLE=$(head -n 1 "$root/src/main/window_title.txt")
 # ... as a pattern for `xdotool search --name`.
 WINDOW_TITLE_PATTERN="^${WINDOW_TITLE//\*/\\*}\$"
 

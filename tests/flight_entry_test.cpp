@@ -7,7 +7,7 @@
 
 #include "controls/controls.h"
 #include "main/flight.h"
-#include "support/scenario_loading.h"
+#include "support/started_run.h"
 #include "tape/recorder.h"
 
 namespace {
@@ -15,13 +15,13 @@ namespace {
 const char* const hint =
     "\n\nUse o botao esquerdo do mouse para passo-a-passo, \nou o botao direito do mouse para continuar.\n";
 
-// One aircraft at (0, 0, 50) heading north at 1 m a step, recorded, in a
-// window of 400 x 300, through the flight's one entry without a window.
+// One aircraft at (0, 0, 50) heading north at 1 m a step, in a window of
+// 400 x 300, started as the program starts `flightsim --record t.fita`,
+// through the flight's one entry without a window.
 struct Recorded {
-    std::unique_ptr<Flight> flight = std::make_unique<Flight>();
-    TapeRecorder recorder;
-    char* tapeBytes = nullptr;
-    size_t tapeSize = 0;
+    StartedRun started{{{"input.txt", "-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n"}},
+                       {"--record", "t.fita"}};
+    Flight* flight = started.flight.get();
     char* printedBytes = nullptr;
     size_t printedSize = 0;
     FILE* printed = open_memstream(&printedBytes, &printedSize);
@@ -29,20 +29,17 @@ struct Recorded {
 
     Recorded()
     {
-        flight->state = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n")->state;
-        keepWindowSize(flight->state, 400, 300);
-        recorder.file = open_memstream(&tapeBytes, &tapeSize);
-        openConsole(flight->digested, printed);
-        flight->console = flight->digested.file;
-        std::string reason;
-        EXPECT_TRUE(startTape(recorder, flight->digested, flight->state, 0, 0, reason)) << reason;
-        flight->recorder = &recorder;
+        EXPECT_EQ(-1, started.status) << "the flight goes on in the window";
+        EXPECT_EQ(-1, openRunFiles(*started.run)) << "the tape takes its name as the window opens";
+        // What the console prints from here on, the echo left out.
+        std::fflush(flight->digested.file);
+        flight->digested.target = printed;
     }
     ~Recorded()
     {
-        std::fclose(flight->digested.file);
+        std::fflush(flight->digested.file);
+        flight->digested.target = nullptr;
         std::fclose(printed);
-        std::free(tapeBytes);
         std::free(printedBytes);
     }
 
@@ -75,8 +72,8 @@ struct Recorded {
     // line left out.
     std::string tapeEvents()
     {
-        endTape(recorder, flight->state);
-        std::string text(tapeBytes, tapeSize), events;
+        EXPECT_EQ(0, endFlight(*flight, *started.run, 0));
+        std::string text = fileText(started.folder.path("t.fita")), events;
         size_t start = 0;
         for (int line = 0; line < TAPE_HEADER_LINES + 1; ++line)
             start = text.find('\n', start) + 1;
@@ -129,6 +126,17 @@ TEST(FlightEntry, AppliesEachEventAsTheWindowWouldAndTapesWhatItApplied)
         EXPECT_EQ(row.expectedVel, flight.flight->state.fleet[0].vel) << row.events;
         EXPECT_EQ(row.expectedTape, flight.tapeEvents()) << row.events;
     }
+}
+
+// An event of no kind the window system delivers is a fault of the program:
+// it stops there, saying so, and nothing of it reaches the tape.
+TEST(FlightEntryDeathTest, AnEventOfAnUnknownKindStopsTheProgram)
+{
+    Recorded flight;
+    FlightEvent unknown = keyEvent('a');
+    unknown.kind = static_cast<FlightEventKind>(200);
+    EXPECT_DEATH(applyEvent(*flight.flight, unknown), "^erro interno: evento de tipo desconhecido 200\n$");
+    EXPECT_EQ("", flight.tapeEvents()) << "the tape holds nothing of it";
 }
 
 }  // namespace

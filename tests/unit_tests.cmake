@@ -15,7 +15,7 @@ set(UNIT_TESTS_EVERYWHERE
   instruments_test.cpp
   overlay_text_test.cpp
   terrain_pieces_test.cpp
-  tape_test.cpp
+  tape_format_test.cpp
   telemetry_test.cpp)
 set(UNIT_TESTS_DESKTOP_ONLY
   scenario_test.cpp
@@ -25,8 +25,11 @@ set(UNIT_TESTS_DESKTOP_ONLY
   messages_test.cpp
   whole_file_test.cpp
   pgm_terrain_test.cpp
-  replay_test.cpp
-  flight_entry_test.cpp)
+  window_replay_test.cpp
+  timeline_test.cpp
+  flight_entry_test.cpp
+  key_table_test.cpp)
 # What they share; png_image.cpp reads PNG files, which the web build's
 # tests do not.
-set(UNIT_TEST_SUPPORT support/text_files.cpp support/scenario_loading.cpp support/sloped_cell.cpp)
+set(UNIT_TEST_SUPPORT support/text_files.cpp support/scenario_loading.cpp support/sloped_cell.cpp
+  support/tape_generator.cpp)

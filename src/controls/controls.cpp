@@ -1,6 +1,6 @@
 #include "controls/controls.h"
 
-#include <cctype>
+#include "controls/key_table.h"
 
 namespace {
 
@@ -25,19 +25,22 @@ void cycleCamera(SimState& s)
 
 KeyEffect applyKey(SimState& s, unsigned char key)
 {
+    const KeyBinding* binding = findKey(FLIGHT_KEYS, key);
+    if (!binding)
+        return KeyEffect::Redisplay;
     Nave& nave = s.fleet[s.naveCorrente];
-    switch (key < 128 ? std::tolower(key) : key) {
-    case 'a': nave.vel += VEL_STEP; break;
-    case 'd': nave.vel -= VEL_STEP; break;
-    case 's': nave.vel = 0; break;
-    case 'c': nave.roll += ROLL_STEP; break;
-    case 'z': nave.roll -= ROLL_STEP; break;
-    case 'x': nave.roll = 0; break;
-    case 'v': selectNextNave(s); break;
-    case 'b': cycleCamera(s); break;
-    case 'h': s.overlayShown = !s.overlayShown; break;
-    case 'q': return KeyEffect::Quit;
-    default: break;
+    switch (binding->action) {
+    case KeyAction::SpeedUp: nave.vel += VEL_STEP; break;
+    case KeyAction::SlowDown: nave.vel -= VEL_STEP; break;
+    case KeyAction::Stop: nave.vel = 0; break;
+    case KeyAction::RollUp: nave.roll += ROLL_STEP; break;
+    case KeyAction::RollDown: nave.roll -= ROLL_STEP; break;
+    case KeyAction::RollLevel: nave.roll = 0; break;
+    case KeyAction::NextNave: selectNextNave(s); break;
+    case KeyAction::NextCamera: cycleCamera(s); break;
+    case KeyAction::Overlay: s.overlayShown = !s.overlayShown; break;
+    case KeyAction::Quit: return KeyEffect::Quit;
+    case KeyAction::TakeOver: break;  // a replay's key only
     }
     return KeyEffect::Redisplay;
 }

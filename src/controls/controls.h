@@ -17,8 +17,9 @@ constexpr int BUTTON_UP = 1;
 
 enum class KeyEffect { Redisplay, Quit };
 
-// Applies a key to the current aircraft, the selection, the camera or the
-// overlay; every key but q asks for a frame.
+// Applies a key of FLIGHT_KEYS (key_table.h) to the current aircraft, the
+// selection, the camera or the overlay; every key but the quit key asks for
+// a frame, those outside the table too.
 KeyEffect applyKey(SimState& s, unsigned char key);
 
 // Sets yaw and pitch absolutely from the pointer position in the window; a

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "controls/controls.h"
+#include "controls/player_keys.h"
 #include "main/program.h"
 #include "render/lists_gl.h"
 #include "render/pixels_gl.h"
 #include "render/view_gl.h"
 
+static_assert(SPECIAL_KEY_LEFT == GLUT_KEY_LEFT && SPECIAL_KEY_RIGHT == GLUT_KEY_RIGHT &&
+              SPECIAL_KEY_PAGE_UP == GLUT_KEY_PAGE_UP && SPECIAL_KEY_PAGE_DOWN == GLUT_KEY_PAGE_DOWN &&
+              SPECIAL_KEY_HOME == GLUT_KEY_HOME && SPECIAL_KEY_END == GLUT_KEY_END);
 static_assert(BUTTON_LEFT == GLUT_LEFT_BUTTON && BUTTON_MIDDLE == GLUT_MIDDLE_BUTTON &&
               BUTTON_RIGHT == GLUT_RIGHT_BUTTON && BUTTON_DOWN == GLUT_DOWN && BUTTON_UP == GLUT_UP);
 
@@ -74,7 +78,13 @@ void showFlight(Flight& flight, Run* run)
 
 void display() { hand(frameEvent()); }
 void reshape(int width, int height) { hand(windowEvent(width, height)); }
-void keyboard(unsigned char key, int, int) { hand(keyEvent(key)); }
+// The player's keys drive a replay and never become the flight's events.
+void keyboard(unsigned char key, int, int)
+{
+    if (!actOnReplay(*shown.flight, playerActionOfKey(key)))
+        hand(keyEvent(key));
+}
+void specialKey(int key, int, int) { actOnReplay(*shown.flight, playerActionOfSpecialKey(key)); }
 void mouse(int button, int state, int x, int y) { hand(buttonEvent(button, state, x, y)); }
 void passiveMotion(int x, int y) { hand(pointerEvent(x, y)); }
 void timer(int) { hand(tickEvent()); }
@@ -84,6 +94,7 @@ void registerCallbacks()
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
+    glutSpecialFunc(specialKey);
     glutMouseFunc(mouse);
     glutPassiveMotionFunc(passiveMotion);
     glutTimerFunc(FIRST_TICK_MS, timer, 0);

@@ -10,6 +10,8 @@
 void display();
 void reshape(int width, int height);
 void keyboard(unsigned char key, int x, int y);
+// The keys that deliver no character: only the player's act, in a replay.
+void specialKey(int key, int x, int y);
 void mouse(int button, int state, int x, int y);
 void passiveMotion(int x, int y);
 void timer(int value);

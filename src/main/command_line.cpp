@@ -11,6 +11,7 @@
 #include "arguments/program_files.h"
 #include "controls/controls.h"
 #include "controls/key_help.h"
+#include "controls/player_keys.h"
 #include "main/program.h"
 #include "messages/messages.h"
 
@@ -253,8 +254,8 @@ void printUsage(FILE* out)
                  "  -h, --help    mostra esta ajuda\n"
                  "  --version     mostra a versao\n"
                  "  --record FITA grava o voo na FITA (--force substitui a que existir)\n"
-                 "  --replay FITA reproduz a FITA na janela, quadro a quadro como foi voada; so q\n"
-                 "                (sai) e t (assume os controles: o voo segue ao vivo) agem\n"
+                 "  --replay FITA reproduz a FITA na janela, quadro a quadro como foi voada; so\n"
+                 "                agem as teclas da fita (abaixo)\n"
                  "    --record NOVA   grava a parte reproduzida, a tomada e o voo ao vivo\n"
                  "    --speed X       de 0.25 a 8 vezes mais rapido\n"
                  "    --frames PASTA  grava cada quadro desenhado como PNG numerado na PASTA,\n"
@@ -280,6 +281,7 @@ void printUsage(FILE* out)
                  "\n",
                  WINDOW_WIDTH, WINDOW_HEIGHT);
     std::fputs(keyHelp().c_str(), out);
+    std::fputs(playerKeyHelp().c_str(), out);
     std::fprintf(out,
                  "\n"
                  "Exemplos: %s (island, valley)\n"

@@ -1,23 +1,41 @@
 #include "main/flight.h"
 
+#include <cstdlib>
+
 #include "controls/controls.h"
+#include "controls/key_table.h"
 #include "main/end_signals.h"
 #include "main/run_control.h"
 #include "messages/messages.h"
 
 namespace {
 
+// The event as its tape line.
 void record(Flight& flight, const FlightEvent& event)
 {
     TapeRecorder* recorder = flight.recorder;
     if (!recorder)
         return;
-    const int* v = event.value;
+    const SimState& s = flight.state;
     switch (event.kind) {
-    case TapeEventKind::Tick: recordTick(*recorder, flight.state); break;
-    case TapeEventKind::Frame: recordFrame(*recorder, flight.state); break;
-    default: recordEvent(*recorder, flight.state, event.kind, v[0], v[1], v[2], v[3]); break;
+    case FlightEventKind::Tick: recordTick(*recorder, s); break;
+    case FlightEventKind::Frame: recordFrame(*recorder, s); break;
+    case FlightEventKind::Key: recordEvent(*recorder, s, TapeEventKind::Key, event.key); break;
+    case FlightEventKind::Button:
+        recordEvent(*recorder, s, TapeEventKind::Button, event.button, event.state, event.x, event.y);
+        break;
+    case FlightEventKind::Pointer: recordEvent(*recorder, s, TapeEventKind::Pointer, event.x, event.y); break;
+    case FlightEventKind::Window:
+        recordEvent(*recorder, s, TapeEventKind::Window, event.width, event.height);
+        break;
     }
+}
+
+// Where a replay became live: a mark on the tape that replays as nothing.
+void recordTakeOver(Flight& flight)
+{
+    if (flight.recorder)
+        recordEvent(*flight.recorder, flight.state, TapeEventKind::TakeOver, 0);
 }
 
 void drawFrame(Flight& flight, const FlightEvent& event)
@@ -36,14 +54,6 @@ void verify(Flight& flight, const Checkpoint& recorded, int line)
     verifyCheckpoint(flight.verifier, recorded, line, flightConsoleDigest(flight), navesDigest(flight.state));
 }
 
-void apply(Flight& flight, const PlayedEvent& played)
-{
-    if (played.isCheckpoint)
-        verify(flight, played.checkpoint->checkpoint, played.checkpoint->line);
-    else
-        applyEvent(flight, played.event);
-}
-
 void verifyTheEnd(Flight& flight)
 {
     const Tape& tape = *flight.player->tape;
@@ -56,15 +66,16 @@ void playTimerTick(Flight& flight)
     TapePlayer& player = *flight.player;
     beginTimerTick(player);
     for (PlayedEvent played; nextInTimerTick(player, played);)
-        apply(flight, played);
+        applyPlayed(flight, played);
     if (!endOfTimerTick(player))
         return;
     verifyTheEnd(flight);
     // The normal end of a replay: said, and not as a warning.
     std::fprintf(stderr,
-                 "a fita \"%s\" acabou: a janela fica como a fita a deixou; q sai, t assume os controles e o voo "
+                 "a fita \"%s\" acabou: a janela fica como a fita a deixou; %c sai, %c assume os controles e o voo "
                  "segue ao vivo\n",
-                 escapedText(player.name).c_str());
+                 escapedText(player.name).c_str(), keyOf(REPLAY_KEYS, KeyAction::Quit),
+                 keyOf(REPLAY_KEYS, KeyAction::TakeOver));
     warnTapeEnd(*player.tape, player.name, &flight.verifier.finding);
 }
 
@@ -75,92 +86,106 @@ void takeOver(Flight& flight)
     TapePlayer& player = *flight.player;
     stopPlayer(player);
     flight.player = nullptr;
-    applyEvent(flight, takeOverEvent());
+    recordTakeOver(flight);
     if (player.liveWidth != flight.state.windowWidth || player.liveHeight != flight.state.windowHeight)
         handleWindowEvent(flight, windowEvent(player.liveWidth, player.liveHeight));
+}
+
+// A key of the replay's (key_table.h) doing `action`.
+bool isReplayKey(const FlightEvent& event, KeyAction action)
+{
+    const KeyBinding* binding = event.kind == FlightEventKind::Key ? findKey(REPLAY_KEYS, event.key) : nullptr;
+    return binding && binding->action == action;
 }
 
 void handleWhilePlaying(Flight& flight, const FlightEvent& event)
 {
     const FlightWindow& window = flight.window;
     switch (event.kind) {
-    case TapeEventKind::Tick:
+    case FlightEventKind::Tick:
         // Armed first: the pace is the timer's, not the timer's and the drawing's.
         if (window.armTick)
             window.armTick();
         playTimerTick(flight);
         break;
-    case TapeEventKind::Frame:
+    case FlightEventKind::Frame:
         if (window.drawAgain)
             window.drawAgain(describeFrame(flight.shown, flight.shownView));
         break;
-    case TapeEventKind::Window:
-        noteLiveWindowSize(*flight.player, event.value[0], event.value[1]);
+    case FlightEventKind::Window:
+        noteLiveWindowSize(*flight.player, event.width, event.height);
         if (window.askFrame)
             window.askFrame();
         break;
-    case TapeEventKind::Key:
-        if (isTakeOverKey(static_cast<unsigned char>(event.value[0])))
+    case FlightEventKind::Key:
+        if (isReplayKey(event, KeyAction::TakeOver))
             takeOver(flight);
         break;
-    default: break;
+    case FlightEventKind::Button:
+    case FlightEventKind::Pointer: break;
     }
 }
 
 }  // namespace
 
+FlightAsks applyPlayed(Flight& flight, const PlayedEvent& played)
+{
+    switch (played.what) {
+    case Played::Event: return applyEvent(flight, played.event);
+    case Played::Checkpoint: verify(flight, played.checkpoint->checkpoint, played.checkpoint->line); break;
+    case Played::TakeOverMark: recordTakeOver(flight); break;
+    }
+    return FlightAsks::Nothing;
+}
+
 FlightAsks applyEvent(Flight& flight, const FlightEvent& event)
 {
     SimState& s = flight.state;
-    const int* v = event.value;
-    FlightAsks asks = FlightAsks::Nothing;
     switch (event.kind) {
-    case TapeEventKind::Tick: {
+    case FlightEventKind::Tick: {
         const bool draws = runTick(s, flight.console);
         ++flight.ticks;
         record(flight, event);
         if (draws && flight.window.naveListChanged)
             flight.window.naveListChanged(s);
-        asks = draws ? FlightAsks::Frame : FlightAsks::Nothing;
-        break;
+        return draws ? FlightAsks::Frame : FlightAsks::Nothing;
     }
-    case TapeEventKind::Frame:
+    case FlightEventKind::Frame:
         drawFrame(flight, event);
         flight.nextView = advanceFrame(s);
         record(flight, event);
-        break;
-    case TapeEventKind::Key:
+        return FlightAsks::Nothing;
+    case FlightEventKind::Key:
         // Recorded first: q ends the program.
         record(flight, event);
-        asks = applyKey(s, static_cast<unsigned char>(v[0])) == KeyEffect::Quit ? FlightAsks::Quit
-                                                                                 : FlightAsks::Frame;
-        break;
-    case TapeEventKind::Button:
-        applyMouseButton(s, v[0], v[1], flight.console);
+        return applyKey(s, event.key) == KeyEffect::Quit ? FlightAsks::Quit : FlightAsks::Frame;
+    case FlightEventKind::Button:
+        applyMouseButton(s, event.button, event.state, flight.console);
         record(flight, event);
-        break;
-    case TapeEventKind::Pointer:
-        applyPointer(s, v[0], v[1]);
+        return FlightAsks::Nothing;
+    case FlightEventKind::Pointer:
+        applyPointer(s, event.x, event.y);
         record(flight, event);
-        break;
-    case TapeEventKind::Window:
-        keepWindowSize(s, v[0], v[1]);
+        return FlightAsks::Nothing;
+    case FlightEventKind::Window:
+        keepWindowSize(s, event.width, event.height);
         record(flight, event);
         if (flight.window.windowSized)
-            flight.window.windowSized(v[0], v[1], event.resizeWindow);
-        break;
-    default: record(flight, event); break;
+            flight.window.windowSized(event.width, event.height, event.resizeWindow);
+        return FlightAsks::Nothing;
     }
-    return asks;
+    // Every kind is a case above (the compiler warns of one left out): any
+    // other value is a fault of the program's, never a line to tape.
+    std::fprintf(stderr, "erro interno: evento de tipo desconhecido %d\n", static_cast<int>(event.kind));
+    std::abort();
 }
 
 void handleWindowEvent(Flight& flight, const FlightEvent& event)
 {
-    if (event.kind == TapeEventKind::Tick && caughtEndSignal() && flight.window.end)
+    if (event.kind == FlightEventKind::Tick && caughtEndSignal() && flight.window.end)
         return flight.window.end(endSignalStatus());
-    const bool qWhilePlaying = flight.player && event.kind == TapeEventKind::Key &&
-                               (event.value[0] == 'q' || event.value[0] == 'Q');
-    if (flight.player && !qWhilePlaying)
+    // The quit key ends a replay as it ends a flight: applied, and taped.
+    if (flight.player && !isReplayKey(event, KeyAction::Quit))
         return handleWhilePlaying(flight, event);
     const FlightWindow& window = flight.window;
     const FlightAsks asks = applyEvent(flight, event);
@@ -168,7 +193,7 @@ void handleWindowEvent(Flight& flight, const FlightEvent& event)
         window.end(0);
     if (asks == FlightAsks::Frame && window.askFrame)
         window.askFrame();
-    if (event.kind == TapeEventKind::Tick && window.armTick)
+    if (event.kind == FlightEventKind::Tick && window.armTick)
         window.armTick();
 }
 
@@ -176,9 +201,9 @@ void playTapeToEnd(Flight& flight, bool stopAtDifference, const EventWatcher& be
 {
     for (PlayedEvent played; !(stopAtDifference && !flight.verifier.finding.reproduces) && !caughtEndSignal() &&
                              nextEvent(*flight.player, played);) {
-        if (beforeEvent && !played.isCheckpoint)
+        if (beforeEvent && played.what == Played::Event)
             beforeEvent(flight, played.event);
-        apply(flight, played);
+        applyPlayed(flight, played);
     }
     if (!caughtEndSignal())
         verifyTheEnd(flight);

@@ -28,6 +28,8 @@ struct FlightWindow {
     void (*end)(int status);
 };
 
+struct Timeline;
+
 // What one run of the program holds: the state, the view of the next frame,
 // the console it prints to, and the recorder and the player when it records
 // or replays a tape. Every event, live or taped, goes through applyEvent,
@@ -39,6 +41,7 @@ struct Flight {
     Console digested{};                 // the console, digested, when recorded or replayed
     TapeRecorder* recorder = nullptr;
     TapePlayer* player = nullptr;       // while a tape is the source of the events
+    const Timeline* timeline = nullptr; // its timeline, in the window: seeks
     Verifier verifier;                  // the tape's checkpoints against the flight
     long long ticks = 0;                // ticks applied, live or taped: the flight's time in TICK_MS
     FlightWindow window{};
@@ -54,6 +57,9 @@ enum class FlightAsks { Nothing, Frame, Quit };
 // The one entry: applies one event to the flight, in the order the window's
 // callbacks run (see run_control.h); records it when the flight is recorded.
 FlightAsks applyEvent(Flight& flight, const FlightEvent& event);
+
+// One event or checkpoint that the player handed out, applied or compared.
+FlightAsks applyPlayed(Flight& flight, const PlayedEvent& played);
 
 // An event as the window system delivers it. Without a player it is applied,
 // and a tick arms the next, a key asks for a frame, q ends the program.

@@ -8,12 +8,11 @@
 #include "main/callbacks_gl.h"
 #include "main/command_line.h"
 #include "main/end_signals.h"
-#include "main/program.h"
 #include "main/start_up.h"
+#include "main/window_gl.h"
 #include "messages/messages.h"
 #include "messages/standard_output.h"
 #include "render/lists_gl.h"
-#include "render/view_gl.h"
 
 int main(int argc, char** argv)
 {
@@ -44,11 +43,7 @@ int main(int argc, char** argv)
         printError("%s", glutFailure(message).c_str());
         std::exit(2);
     });
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    glutInitWindowPosition(WINDOW_X, WINDOW_Y);
-    glutCreateWindow(WINDOW_TITLE);
+    openProgramWindow(&argc, argv);
     status = openRunFiles(run);
     if (status >= 0)
         return status;
@@ -59,9 +54,7 @@ int main(int argc, char** argv)
         if (endFlight(flight, run, 0) != 0)
             noteFileNotWritten();
     });
-    initView(WINDOW_WIDTH, WINDOW_HEIGHT);
-    showFlight(flight, &run);
-    buildSceneLists(flight.state, depthBufferBits());
+    showInWindow(flight, &run, depthBufferBits());
     registerCallbacks();
     glutMainLoop();
     return 0;

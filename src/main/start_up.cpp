@@ -203,6 +203,10 @@ int startTheFlight(const StartRequest& request, Run& run, Flight& flight)
         flight.shown = s;
         flight.shownView = flight.nextView;
     }
+    if (plan.readsTape && plan.opensWindow) {
+        buildTimeline(flight, run.timeline);
+        flight.timeline = &run.timeline;
+    }
     return -1;
 }
 

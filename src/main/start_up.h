@@ -6,6 +6,7 @@
 #include "main/flight.h"
 #include "files/whole_file.h"
 #include "main/tape_player.h"
+#include "main/timeline.h"
 #include "tape/film.h"
 #include "tape/recorder.h"
 #include "tape/tape.h"
@@ -27,13 +28,15 @@ struct RunPlan {
 RunPlan planRun(const StartRequest& request);
 
 // What one run holds beside its flight: the tape it plays, the recorder of
-// the one it records, the player, the film of its frames.
+// the one it records, the player and, in the window, its timeline, the film
+// of its frames.
 struct Run {
     RunPlan plan{};
     Tape tape;
     TapeRecorder recorder;
     std::string recordedPath;  // the tape's full path, to tell it from the scenario's files
     TapePlayer player;
+    Timeline timeline;
     Film film;
     WholeFile telemetry;  // --telemetry FILE: the CSV, written as the tape plays
 };

@@ -52,11 +52,11 @@ void advance(TapePlayer& player)
 // The next event of the tape, or one of its run; `drawn` says whether a
 // frame's picture is drawn. A tick-frame pair hands out its tick, and its
 // frame the next time.
-bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
+bool takeEvent(TapePlayer& player, bool drawn, PlayedEvent& played)
 {
     if (player.frameOwed) {
         player.frameOwed = false;
-        played = {false, frameEvent(player.frameDrawn), nullptr};
+        played = {Played::Event, frameEvent(player.frameDrawn), nullptr};
         advance(player);
         return true;
     }
@@ -64,12 +64,11 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
         return false;
     const TapeEvent& event = player.tape->events[player.event];
     const short* v = event.value;
-    played = {false, {event.kind, {v[0], v[1], v[2], v[3]}}, nullptr};
+    played = {Played::Event, tickEvent(), nullptr};
     switch (event.kind) {
-    case TapeEventKind::Tick: played.event = tickEvent(); break;
+    case TapeEventKind::Tick: break;
     case TapeEventKind::Frame: played.event = frameEvent(drawn); break;
     case TapeEventKind::TickFrame:
-        played.event = tickEvent();
         player.frameOwed = true;
         player.frameDrawn = drawn;
         return true;
@@ -79,12 +78,28 @@ bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
             player.finished = true;
             return false;
         }
+        played.event = keyEvent(static_cast<unsigned char>(v[0]));
         break;
+    case TapeEventKind::Button: played.event = buttonEvent(v[0], v[1], v[2], v[3]); break;
+    case TapeEventKind::Pointer: played.event = pointerEvent(v[0], v[1]); break;
     case TapeEventKind::Window: played.event = windowSize(player, event); break;
-    case TapeEventKind::Checkpoint: played = {true, {}, &player.tape->checkpoints[player.checkpoint++]}; break;
-    default: break;
+    case TapeEventKind::Checkpoint:
+        played = {Played::Checkpoint, {}, &player.tape->checkpoints[player.checkpoint++]};
+        break;
+    case TapeEventKind::TakeOver: played.what = Played::TakeOverMark; break;
     }
     advance(player);
+    return true;
+}
+
+bool take(TapePlayer& player, bool drawn, PlayedEvent& played)
+{
+    if (!takeEvent(player, drawn, played))
+        return false;
+    if (played.what == Played::Event && played.event.kind == FlightEventKind::Tick)
+        ++player.ticks;
+    if (played.what == Played::Event && played.event.kind == FlightEventKind::Frame)
+        ++player.frames;
     return true;
 }
 
@@ -129,8 +144,6 @@ bool waitingForWindow(TapePlayer& player)
 
 }  // namespace
 
-bool isTakeOverKey(unsigned char key) { return key == TAKE_OVER_KEY || key == 'T'; }
-
 void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, int width, int height)
 {
     player.tape = &tape;
@@ -142,11 +155,32 @@ void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, 
 
 bool nextEvent(TapePlayer& player, PlayedEvent& played) { return take(player, true, played); }
 
+TapePlace placeOf(const TapePlayer& player)
+{
+    return {player.event,  player.playedOfRun, player.checkpoint,  player.frames,
+            player.ticks,  player.finished,    player.askedWidth, player.askedHeight};
+}
+
+void returnPlayer(TapePlayer& player, const TapePlace& place)
+{
+    player.event = place.event;
+    player.playedOfRun = place.playedOfRun;
+    player.checkpoint = place.checkpoint;
+    player.frames = place.frames;
+    player.ticks = place.ticks;
+    player.finished = place.finished;
+    player.askedWidth = place.askedWidth;
+    player.askedHeight = place.askedHeight;
+    player.frameOwed = false;
+    player.endReported = false;
+    player.waitedTicks = 0;
+}
+
 void beginTimerTick(TapePlayer& player)
 {
     player.ticksLeft = 0;
     player.framesAlone = 0;
-    player.tickHeld = player.endReported || waitingForWindow(player);
+    player.tickHeld = player.endReported || player.paused || waitingForWindow(player);
     if (player.tickHeld)
         return;
     player.owedTicks += player.speed;

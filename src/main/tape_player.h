@@ -21,6 +21,9 @@ struct TapePlayer {
     bool frameDrawn = true;     // drawn or not
     bool finished = false;      // the tape's end or its q
     bool endReported = false;   // endOfTimerTick has said so
+    long long frames = 0;       // handed out so far: frames,
+    long long ticks = 0;        // and ticks
+    bool paused = false;        // in the window: the viewer paused the tape
     // Pace in the window: taped ticks per tick of the replay's timer.
     double speed = 1;
     double owedTicks = 0;
@@ -34,17 +37,15 @@ struct TapePlayer {
     int waitedTicks = 0;        // 0: not waiting
 };
 
-// What the player hands out: an event for the flight, or a checkpoint of
-// the tape to compare with the flight.
+// What the player hands out: an event for the flight, a checkpoint of the
+// tape to compare with the flight, or the mark of a replay taken over when
+// the tape was recorded (which changes nothing, and is taped again).
+enum class Played { Event, Checkpoint, TakeOverMark };
 struct PlayedEvent {
-    bool isCheckpoint;
+    Played what;
     FlightEvent event;
     const TapeCheckpoint* checkpoint;
 };
-
-// The key that takes over a replay in the window (either case).
-constexpr unsigned char TAKE_OVER_KEY = 't';
-bool isTakeOverKey(unsigned char key);
 
 // The longest the replay waits for the window to take a taped size before
 // it plays on (and says so): one second.
@@ -61,6 +62,20 @@ void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, 
 // Without a window: the next event of the tape, every frame drawn; false at
 // its end (or its q).
 bool nextEvent(TapePlayer& player, PlayedEvent& played);
+
+// Where the player is in its tape, as a value: what it hands out next.
+struct TapePlace {
+    size_t event;
+    long long playedOfRun;
+    size_t checkpoint;
+    long long frames, ticks;
+    bool finished;
+    int askedWidth, askedHeight;
+};
+TapePlace placeOf(const TapePlayer& player);
+// The player at `place`, between two events (no frame of a pair owed), its
+// pace and its pause as they are; the end is to be reported again.
+void returnPlayer(TapePlayer& player, const TapePlace& place);
 
 // One tick of the replay's timer: beginTimerTick, then nextInTimerTick until
 // it returns false, then endOfTimerTick. A tick plays up to `speed` taped

@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "render/geometry.h"
+#include "render/materials.h"
 #include "render/terrain_pieces.h"
 
 namespace {
-
-struct Material {
-    float diffuse[4];
-    float specular[4];
-    float shininess;
-};
-
-const Material terrainMaterials[BAND_COUNT] = {
-    {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
-    {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
-    {{0.4f, 1.0f, 0.3f, 1.0f}, {0.4f, 0.9f, 0.3f, 1.0f}, 40},
-    {{0.5f, 0.9f, 0.5f, 1.0f}, {0.5f, 0.9f, 0.5f, 1.0f}, 70},
-    {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
-};
-const Material oceanMaterial = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
-const Material naveMaterial = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
 
 // For both faces: diffuse, specular, shininess.
 void applyMaterial(const Material& material)
@@ -72,7 +57,7 @@ void compileTerrainList(const SimState& s)
             if (c.band != batchBand) {
                 if (batchBand >= 0)
                     glEnd();
-                applyMaterial(terrainMaterials[c.band]);
+                applyMaterial(TERRAIN_MATERIALS[c.band]);
                 glBegin(GL_TRIANGLES);
                 batchBand = c.band;
             }
@@ -126,7 +111,7 @@ void drawBatches(const std::vector<TerrainBatch>& batches)
     int appliedBand = -1;
     for (const TerrainBatch& batch : batches) {
         if (batch.band != appliedBand)
-            applyMaterial(terrainMaterials[batch.band]);
+            applyMaterial(TERRAIN_MATERIALS[batch.band]);
         appliedBand = batch.band;
         glDrawArrays(GL_TRIANGLES, batch.firstCell * VERTICES_PER_CELL, batch.cellCount * VERTICES_PER_CELL);
     }
@@ -139,7 +124,7 @@ void compileOcean(const SimState& s)
 {
     static const float upward[3] = {0.0f, 0.0f, 1.0f};
     glNewList(LIST_OCEAN, GL_COMPILE);
-    applyMaterial(oceanMaterial);
+    applyMaterial(OCEAN_MATERIAL);
     glNormal3fv(upward);
     glRectf(float(s.Xocmin), float(s.Yocmin), float(s.Xocmax), float(s.Yocmax));
     glEndList();
@@ -172,7 +157,7 @@ void buildSceneLists(const SimState& s, int depthBits)
 void buildNaveList(const SimState& s)
 {
     glNewList(LIST_NAVES, GL_COMPILE);
-    applyMaterial(naveMaterial);
+    applyMaterial(NAVE_MATERIAL);
     for (int k = 0; k < s.naves; ++k) {
         const Triangle triangle = naveTriangle(s.fleet[k]);
         glNormal3fv(triangle.normal);

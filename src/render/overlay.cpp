@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <iterator>
 
+#include "controls/key_help.h"
 #include "flight/instruments.h"
 
 namespace {
-
-// At most 48 characters each: the width of a 400-pixel window in the 8-pixel
-// font, less the margins.
-const char* const KEYS[] = {"a/d vel  s para  c/z/x rolagem  v nave  b camera",
-                            "h painel  q sai  mouse dir: pausa  esq: 1 passo"};
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...)
@@ -54,7 +49,7 @@ OverlayText overlayText(const SimState& s)
     const Nave& nave = s.fleet[s.naveCorrente];
     const double z = nave.posicao[2];
     OverlayText text;
-    text.keys.assign(std::begin(KEYS), std::end(KEYS));
+    text.keys = keyHintLines();
     text.centreMark = s.naves > 0 && s.cameraCorrente <= 0;
     const auto line = [&text](const std::string& words, bool alert = false) {
         text.lines.push_back({words, alert});

@@ -60,9 +60,9 @@ void startTelemetry(Telemetry& telemetry, FILE* out)
 
 void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEvent& event)
 {
-    if (event.kind == TapeEventKind::Tick)
+    if (event.kind == FlightEventKind::Tick)
         ++telemetry.ticks;
-    if (event.kind != TapeEventKind::Frame)
+    if (event.kind != FlightEventKind::Frame)
         return;
     const std::string line = telemetryLine(s, ++telemetry.frames, telemetry.ticks);
     std::fwrite(line.data(), 1, line.size(), telemetry.out);

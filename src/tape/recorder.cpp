@@ -206,13 +206,32 @@ bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std:
                std::uint64_t terrainDigest, std::string& reason)
 {
     recorder.console = &console;
-    writeText(recorder, headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno));
+    recorder.header = headerLines(FLIGHTSIM_VERSION, scenarioDigest, terrainDigest, s.arquivoTerreno);
+    writeText(recorder, recorder.header);
     writeCheckpoint(recorder, s);
     syncToDisk(recorder);
     recorder.started = !recorder.failed;
     if (recorder.failed)
         reason = reasonFor(recorder.error);
     return recorder.started;
+}
+
+void restartTape(TapeRecorder& recorder, const SimState& s)
+{
+    if (recorder.failed || !recorder.file)
+        return;
+    recorder.pending.clear();
+    std::fflush(recorder.file);
+    errno = 0;
+    if (ftruncate(fileno(recorder.file), 0) != 0 || std::fseek(recorder.file, 0, SEEK_SET) != 0)
+        return fail(recorder, errno);
+    recorder.committed = 0;
+    recorder.frames = 0;
+    recorder.runCount = 0;
+    recorder.tickWaiting = false;
+    recorder.ticksSinceFlush = 0;
+    writeText(recorder, recorder.header);
+    writeCheckpoint(recorder, s);
 }
 
 void recordTick(TapeRecorder& recorder, const SimState& s)

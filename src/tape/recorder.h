@@ -33,6 +33,7 @@ struct TapeRecorder {
     long long runCount = 0;           // 0: none
     bool tickWaiting = false;         // a tick whose frame may still follow
     int ticksSinceFlush = 0;
+    std::string header;               // the header's lines, for restartTape
 };
 
 // Before anything is created: whether a tape can be recorded at `path`,
@@ -58,6 +59,11 @@ void abandonTape(TapeRecorder& recorder);
 // here).
 bool startTape(TapeRecorder& recorder, Console& console, const SimState& s, std::uint64_t scenarioDigest,
                std::uint64_t terrainDigest, std::string& reason);
+
+// The tape written again from its header on, from the flight `s` at its
+// start, whose console `console` holds what was printed then: a replay that
+// goes back records again from the start what it plays up to there.
+void restartTape(TapeRecorder& recorder, const SimState& s);
 
 void recordTick(TapeRecorder& recorder, const SimState& s);
 void recordFrame(TapeRecorder& recorder, const SimState& s);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/key_table.h"
 #include "messages/files.h"
 #include "messages/messages.h"
 
@@ -263,7 +264,7 @@ char* hex(std::uint64_t value, char (&text)[17])
 
 bool isQuit(const TapeEvent& event)
 {
-    return event.kind == TapeEventKind::Key && (event.value[0] == 'q' || event.value[0] == 'Q');
+    return event.kind == TapeEventKind::Key && isQuitKey(static_cast<unsigned char>(event.value[0]));
 }
 
 bool readTape(FILE* in, Tape& tape, std::string& problem)

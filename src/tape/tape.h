@@ -13,24 +13,8 @@
 // same core functions gives the same bytes, so the checkpoints tell whether a
 // build still flies a tape the same way.
 //
-// The text, version 2 (version 1 is the same without assumir):
-//   flightsim-fita 2                      format and its version
-//   programa flightsim 1.0.0              the recording program (information)
-//   resumo fnv-1a-64                      the hash of the digests below
-//   cenario HEX                           input.txt, its whole bytes
-//   terreno HEX NAME                      the terrain file the scenario names
-//   conferencia FRAMES CONSOLE NAVES      frames so far, digest of the console
-//                                         bytes so far, digest of the aircraft
-//   tique N | quadro N | tique-quadro N   N ticks, N frames, N tick-frame pairs
-//   tecla CODE                            a key, its character code 0..255
-//   botao BUTTON STATE X Y                a button press (0) or release (1)
-//   ponteiro X Y                          the pointer moved over the window
-//   janela WIDTH HEIGHT                   the window's size was reported
-//   assumir                               a replay was taken over here and the
-//                                         flight went on live (version 2; it
-//                                         changes nothing when replayed)
-//   fim FRAMES CONSOLE NAVES              q or the window closed: the last line
-// A missing file digests as the empty one.
+// Its lines, their words and their bounds are written down once, in
+// docs/tapes.md ("The tape's format").
 constexpr int TAPE_VERSION = 2;
 constexpr const char* TAPE_MAGIC = "flightsim-fita";
 
@@ -94,7 +78,7 @@ struct Tape {
 bool readTape(FILE* in, Tape& tape, std::string& problem);
 bool readTape(const std::string& text, Tape& tape, std::string& problem);
 
-// A q key: the program ended there, and only the end line may follow.
+// The quit key: the program ended there, and only the end line may follow.
 bool isQuit(const TapeEvent& event);
 
 // 64-bit FNV-1a.

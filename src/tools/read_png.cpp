@@ -22,9 +22,14 @@ void onPngError(png_structp png, png_const_charp message)
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-// libpng's own reasons, said in the console's language.
+// libpng's own reasons, said in the console's language. An error of a chunk
+// comes after its name and ": " ("IDAT: CRC error"); the name is the file's
+// own bytes (a chunk named "CRCx" is no checksum error), so only the words
+// after it are read.
 std::string describePngError(const char* message)
 {
+    if (const char* afterName = std::strstr(message, ": "))
+        message = afterName + 2;
     const struct {
         const char* fragment;
         const char* meaning;
@@ -123,6 +128,10 @@ std::string readPng(FILE* in, const SizeLimit& limit, Heightmap& map)
         return "sem memoria para ler o PNG";
     }
     png_init_io(png, in);
+    // The converter needs no ancillary chunk but tRNS (which the library
+    // keeps): every other one is skipped unread, so that one that claims
+    // 2 GB costs no memory, and a compressed text is not inflated.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     std::string problem;
     std::vector<png_byte> row;
     const char* pngError = readPngRows(png, info, limit, map, problem, row);

@@ -2,13 +2,16 @@
 #include <string>
 
 #include "controls/key_help.h"
+#include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
+#include "main/timeline.h"
 
-// The keys, the pointer and the buttons, as --help lists them.
+// The keys, the pointer, the buttons and the player's keys, as --help lists
+// them.
 extern "C" const char* pageKeyHelp()
 {
-    static const std::string text = keyHelp();
+    static const std::string text = keyHelp() + playerKeyHelp();
     return text.c_str();
 }
 
@@ -61,4 +64,66 @@ extern "C" double pageTapeSeconds()
         if (event.kind == TapeEventKind::Tick || event.kind == TapeEventKind::TickFrame)
             ticks += event.count;
     return ticks * (TICK_MS / 1000.0);
+}
+
+namespace {
+
+// The tape being watched, with its timeline, or nullptr.
+Flight* watched()
+{
+    Flight* flight = shownFlight();
+    return flight && flight->player && flight->timeline ? flight : nullptr;
+}
+
+}  // namespace
+
+// Where the watched tape is, for the player bar: `what` 0 the frame now, 1
+// the tape's frames, 2 its taped ticks up to now, 3 its ticks, 4 paused (1
+// or 0), 5 at its end, 6 the end line there (0: a cut tape), 7 its markers;
+// -1 when no tape is watched (none, or taken over).
+extern "C" double pageTapePlace(int what)
+{
+    const Flight* flight = watched();
+    if (!flight)
+        return -1;
+    const TapePlayer& player = *flight->player;
+    const Timeline& timeline = *flight->timeline;
+    const double values[] = {double(player.frames),   double(timeline.frames), double(player.ticks),
+                             double(timeline.ticks),  player.paused ? 1.0 : 0.0, player.finished ? 1.0 : 0.0,
+                             timeline.ended ? 1 : 0.0, double(timeline.markers.size())};
+    return what >= 0 && what < int(sizeof values / sizeof values[0]) ? values[what] : -1;
+}
+
+// The watched tape's marker `k`: `what` 0 its frame, 1 its kind (0 a pause,
+// 1 the current aircraft changed, 2 the camera changed, 3 a take-over); -1
+// when there is none.
+extern "C" double pageTapeMarker(int k, int what)
+{
+    const Flight* flight = watched();
+    if (!flight || k < 0 || size_t(k) >= flight->timeline->markers.size())
+        return -1;
+    const Marker& marker = flight->timeline->markers[size_t(k)];
+    return what == 0 ? double(marker.frame) : double(int(marker.kind));
+}
+
+// The watched tape at frame `frame` (beyond its end, the end), drawn at
+// once: 1, or 0 when no tape is watched.
+extern "C" int pageGoToFrame(double frame)
+{
+    Flight* flight = watched();
+    if (!flight)
+        return 0;
+    goToFrame(*flight, *flight->timeline, static_cast<long long>(frame));
+    return 1;
+}
+
+// One of the player's actions on the watched tape, as its keys do in the
+// window (PlayerAction's order: 1 play or pause, 2 and 3 a second back and
+// on, 4 and 5 a frame, 6 and 7 the start and the end, 8 and 9 the markers,
+// 10 and 11 the speed), without the line the window says: 1 if it acted.
+extern "C" int pageTapeAction(int action)
+{
+    Flight* flight = watched();
+    const bool known = action > int(PlayerAction::None) && action <= int(PlayerAction::Faster);
+    return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action), false) ? 1 : 0;
 }

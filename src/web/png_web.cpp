@@ -26,6 +26,11 @@ constexpr int MAX_BITS = 15;
 struct Huffman {
     short counts[MAX_BITS + 1];
     short symbols[288];
+    // Decoding reads at most `longest` bits, as zlib's tables do. A code of
+    // no codes at all reads one bit and gives `whenEmpty`: zlib's code
+    // lengths then read as 0, a distance as one it refuses.
+    short longest;
+    short whenEmpty;
 };
 
 }  // namespace
@@ -45,7 +50,10 @@ struct png_struct_def {
     png_uint_32 chunkLeft = 0;
     std::uint32_t crc = 0;
     // The image data reach the stream in pieces of at most 8192 bytes of a
-    // chunk, as the library hands them to zlib: what is left of this one.
+    // chunk, each read whole before any of it is inflated, as the library
+    // reads them and hands them to zlib (so a file that ends inside a piece
+    // fails as it is read, whatever its bytes): this one, and what is left.
+    std::vector<png_byte> piece;
     png_uint_32 pieceLeft = 0;
     // After the last row, the stream is decoded as far as zlib goes in the
     // same call: until it needs output, or input beyond the piece (settling);
@@ -53,6 +61,17 @@ struct png_struct_def {
     // warnings (finishing).
     bool settling = false, finishing = false;
     jmp_buf stopped;
+    // Settling, where the piece ends within a step: the step is taken back
+    // whole (its bits, its block's start), to be made again in the next row.
+    bool exhausted = false;
+    struct Resumable {
+        std::uint32_t bitBuffer;
+        int bitCount;
+        png_uint_32 pieceLeft;
+        int blockType;
+        bool lastBlock, checkDue;
+        png_uint_32 storedLeft;
+    } beforeStep{};
     size_t inflatedTotal = 0, finishStart = 0;
     // What settling decoded and left for output: a literal or a copy.
     int pendingLength = 0;  // 0: nothing; a literal's length is 1
@@ -62,6 +81,7 @@ struct png_struct_def {
     std::uint32_t bitBuffer = 0;
     int bitCount = 0;
     bool lastBlock = false, streamEnded = false;
+    bool checkDue = false;  // the last block ended: the checksum is read next
     int blockType = -1;   // -1: between blocks
     png_uint_32 storedLeft = 0;
     Huffman lengths{}, distances{};
@@ -156,12 +176,28 @@ void finishChunk(png_structp png)
         fail(png, "CRC error");
 }
 
+// A chunk the library handles itself, other than the header: before the
+// header it is refused at once, unread.
+bool isKnownChunk(png_structp png)
+{
+    // The converter has the library skip every other ancillary chunk.
+    static const char* const known[] = {"PLTE", "IDAT", "IEND", "tRNS"};
+    for (const char* type : known)
+        if (isChunk(png, type))
+            return true;
+    return false;
+}
+
+// The header, past the chunks the library does not know that may come
+// before it (ancillary ones, whose checksums are not held against them).
 void readHeader(png_structp png)
 {
-    startChunk(png);
-    if (!isChunk(png, "IHDR")) {
+    for (startChunk(png); !isChunk(png, "IHDR"); startChunk(png)) {
+        if (isKnownChunk(png))
+            fail(png, "Missing IHDR before the image");
         finishChunk(png);
-        fail(png, "Missing IHDR before the image");
+        if ((png->chunkType[0] & 0x20) == 0)
+            fail(png, "Missing IHDR before the image");
     }
     if (png->chunkLeft != 13)
         fail(png, "IHDR: invalid");
@@ -201,6 +237,8 @@ void nextPiece(png_structp png)
 {
     nextImageData(png);
     png->pieceLeft = std::min(png->chunkLeft, PIECE);
+    png->piece.resize(png->pieceLeft);
+    readChunkData(png, png->piece.data(), png->pieceLeft);
 }
 
 // The zlib stream's bytes, from one image data chunk after the other.
@@ -208,14 +246,12 @@ void nextPiece(png_structp png)
 png_byte streamByte(png_structp png)
 {
     if (png->pieceLeft == 0) {
+        png->exhausted = png->settling;
         if (png->settling || (png->finishing && png->inflatedTotal == png->finishStart))
             std::longjmp(png->stopped, 1);
         nextPiece(png);
     }
-    --png->pieceLeft;
-    png_byte byte;
-    readChunkData(png, &byte, 1);
-    return byte;
+    return png->piece[png->piece.size() - png->pieceLeft--];
 }
 
 unsigned bits(png_structp png, int count)
@@ -230,18 +266,27 @@ unsigned bits(png_structp png, int count)
     return value;
 }
 
-void buildHuffman(png_structp png, Huffman& code, const png_byte* lengths, int symbols)
+// A code from its lengths, with zlib's refusals: a set of lengths that
+// over-subscribes the codes is refused, and so is one that leaves codes
+// unused (incomplete), except a literal/length or distance code of a single
+// one-bit code, or a code of no codes at all.
+void buildHuffman(png_structp png, Huffman& code, const png_byte* lengths, int symbols, bool codeLengths = false)
 {
     std::memset(code.counts, 0, sizeof code.counts);
     for (int s = 0; s < symbols; ++s)
         ++code.counts[lengths[s]];
     code.counts[0] = 0;
-    int left = 1;
+    int left = 1, longest = 0;
     for (int length = 1; length <= MAX_BITS; ++length) {
         left = left * 2 - code.counts[length];
         if (left < 0)
             streamError(png, "invalid code lengths set");
+        longest = code.counts[length] > 0 ? length : longest;
     }
+    if (longest > 0 && left > 0 && (codeLengths || longest != 1))
+        streamError(png, "invalid code lengths set");
+    code.longest = short(longest);
+    code.whenEmpty = codeLengths ? 0 : 31;
     short offsets[MAX_BITS + 1];
     offsets[1] = 0;
     for (int length = 1; length < MAX_BITS; ++length)
@@ -253,8 +298,12 @@ void buildHuffman(png_structp png, Huffman& code, const png_byte* lengths, int s
 
 int decode(png_structp png, const Huffman& code)
 {
+    if (code.longest == 0) {
+        bits(png, 1);
+        return code.whenEmpty;
+    }
     int value = 0, first = 0, index = 0;
-    for (int length = 1; length <= MAX_BITS; ++length) {
+    for (int length = 1; length <= code.longest; ++length) {
         value |= int(bits(png, 1));
         const int count = code.counts[length];
         if (value - first < count)
@@ -272,8 +321,10 @@ void fixedCodes(png_structp png)
     for (int s = 0; s < 288; ++s)
         lengths[s] = png_byte(s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8);
     buildHuffman(png, png->lengths, lengths, 288);
-    std::memset(lengths, 5, 30);
-    buildHuffman(png, png->distances, lengths, 30);
+    // All 32 distance codes, as zlib's fixed table has them; 30 and 31 are
+    // refused when they come.
+    std::memset(lengths, 5, 32);
+    buildHuffman(png, png->distances, lengths, 32);
 }
 
 void dynamicCodes(png_structp png)
@@ -287,7 +338,7 @@ void dynamicCodes(png_structp png)
     for (int k = 0; k < codeLengthCodes; ++k)
         lengths[order[k]] = png_byte(bits(png, 3));
     Huffman codeLengths{};
-    buildHuffman(png, codeLengths, lengths, 19);
+    buildHuffman(png, codeLengths, lengths, 19, true);
     int at = 0;
     while (at < literals + distanceCodes) {
         const int symbol = decode(png, codeLengths);
@@ -341,19 +392,34 @@ void startBlock(png_structp png)
 
 // After the last block, the checksum of what it inflated, whose end the
 // image needs still.
+// The stream's checksum, after its last block, from the byte boundary: as
+// zlib reads it, a byte at a time (kept across calls where the piece ends),
+// and only once it is whole is the stream's end told.
+void readCheck(png_structp png)
+{
+    while (png->bitCount < 32) {
+        png->bitBuffer |= std::uint32_t(streamByte(png)) << png->bitCount;
+        png->bitCount += 8;
+    }
+    const std::uint32_t b = png->bitBuffer;
+    const std::uint32_t stored = (b & 0xff) << 24 | (b >> 8 & 0xff) << 16 | (b >> 16 & 0xff) << 8 | b >> 24;
+    png->bitBuffer = 0;
+    png->bitCount = 0;
+    png->checkDue = false;
+    png->streamEnded = true;
+    if (stored != (png->adlerHigh << 16 | png->adlerLow))
+        streamError(png, "incorrect data check");
+}
+
 void endBlock(png_structp png)
 {
     png->blockType = -1;
     if (!png->lastBlock)
         return;
-    png->streamEnded = true;
+    png->checkDue = true;
     png->bitBuffer = 0;
     png->bitCount = 0;
-    png_byte stored[4];
-    for (png_byte& byte : stored)
-        byte = streamByte(png);
-    if (bigEndian(stored) != (png->adlerHigh << 16 | png->adlerLow))
-        streamError(png, "incorrect data check");
+    readCheck(png);
 }
 
 void put(png_structp png, png_byte byte)
@@ -398,6 +464,8 @@ void decodeCopy(png_structp png, int symbol, int& length, size_t& distance)
 // stored block's byte. Settling, it stops short of any output.
 void inflateStep(png_structp png)
 {
+    if (png->checkDue)
+        return readCheck(png);
     if (png->pendingLength > 0) {
         const int length = png->pendingLength;
         png->pendingLength = 0;
@@ -435,9 +503,21 @@ void inflateStep(png_structp png)
 
 void startStream(png_structp png)
 {
-    const unsigned method = bits(png, 8), flags = bits(png, 8);
-    if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20))
+    // The library refuses a window over 32 KiB from the first byte, before
+    // zlib has the second.
+    const unsigned method = bits(png, 8);
+    if ((method >> 4) > 7)
+        streamError(png, "invalid window size (libpng)");
+    const unsigned flags = bits(png, 8);
+    if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0)
         streamError(png, "incorrect header check");
+    // A preset dictionary: zlib reads its four-byte name before it asks for
+    // it, which the library never gives.
+    if (flags & 0x20) {
+        bits(png, 16);
+        bits(png, 16);
+        streamError(png, "need dictionary");
+    }
 }
 
 // The next COUNT bytes of the inflated stream.
@@ -463,18 +543,42 @@ void trimWindow(png_structp png)
     png->taken = kept;
 }
 
-// After the last row: the stream decoded on as zlib does in the row's call,
-// its errors the row's (its end and checksum are checked if the piece holds
-// them); then as the library finishes the image data, inflating the rest
-// while it gives bytes, its errors in the data only warnings, a missing
-// image data chunk still an error; then the rest of the chunk.
+// After a row: the stream decoded on as zlib does in the row's call once
+// the row's output is full, its errors the row's: the next symbol's bits
+// taken, a block's end, the next block's header, the stream's end and
+// checksum, as far as the piece goes; nothing within a copy that reaches
+// past the row, nor at a stored block's byte.
+void settle(png_structp png)
+{
+    if (png->window.size() != png->taken)
+        return;
+    png->settling = true;
+    png->exhausted = false;
+    if (setjmp(png->stopped) == 0) {
+        while (!png->streamEnded) {
+            png->beforeStep = {png->bitBuffer, png->bitCount,  png->pieceLeft, png->blockType,
+                               png->lastBlock, png->checkDue, png->storedLeft};
+            inflateStep(png);
+        }
+    } else if (png->exhausted) {
+        const auto& before = png->beforeStep;
+        png->bitBuffer = before.bitBuffer;
+        png->bitCount = before.bitCount;
+        png->pieceLeft = before.pieceLeft;
+        png->blockType = before.blockType;
+        png->lastBlock = before.lastBlock;
+        png->checkDue = before.checkDue;
+        png->storedLeft = before.storedLeft;
+    }
+    png->settling = false;
+}
+
+// After the last row, once settled: as the library finishes the image
+// data, inflating the rest while it gives bytes, its errors in the data
+// only warnings, a missing image data chunk still an error; then the rest
+// of the chunk.
 void finishImage(png_structp png)
 {
-    png->settling = true;
-    if (setjmp(png->stopped) == 0)
-        while (!png->streamEnded)
-            inflateStep(png);
-    png->settling = false;
     if (!png->streamEnded) {
         if (png->pieceLeft == 0)
             nextPiece(png);
@@ -587,6 +691,8 @@ void png_read_info(png_structp png, png_infop)
             break;
         if (isChunk(png, "IEND"))
             fail(png, "IEND: out of place");
+        if (isChunk(png, "IHDR"))
+            fail(png, "IHDR: out of place");
         finishChunk(png);
         if ((png->chunkType[0] & 0x20) == 0 && !isChunk(png, "PLTE"))
             fail(png, "unknown critical chunk");
@@ -618,6 +724,11 @@ void png_read_update_info(png_structp png, png_infop)
 
 void png_read_row(png_structp png, png_bytep row, png_bytep)
 {
+    // The library reads the next piece of the image data before it asks
+    // zlib for a row whenever the last piece is used up, even where zlib
+    // needs none of it for the row: its faults come first.
+    if (png->pieceLeft == 0 && !png->streamEnded)
+        nextPiece(png);
     if (png->rowsRead == 0 && png->taken == 0 && png->window.empty())
         startStream(png);
     const size_t length = filteredRowBytes(png);
@@ -627,6 +738,7 @@ void png_read_row(png_structp png, png_bytep row, png_bytep)
     transformRow(png, png->current.data(), row);
     png->previous.swap(png->current);
     trimWindow(png);
+    settle(png);
     if (++png->rowsRead == png->height)
         finishImage(png);
 }

@@ -33,6 +33,10 @@ png_structp png_create_read_struct(png_const_charp version, png_voidp errorPoint
 png_infop png_create_info_struct(png_structp png);
 void png_destroy_read_struct(png_structpp png, png_infopp info, png_infopp endInfo);
 void png_init_io(png_structp png, FILE* in);
+// The page's reading skips every ancillary chunk, unread, as the converter
+// asks of the library.
+#define PNG_HANDLE_CHUNK_NEVER 1
+inline void png_set_keep_unknown_chunks(png_structp, int, const png_byte*, int) {}
 jmp_buf& png_jmpbuf_of(png_structp png);
 #define png_jmpbuf(png) (png_jmpbuf_of(png))
 [[noreturn]] void png_longjmp(png_structp png, int value);

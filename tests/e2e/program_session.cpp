@@ -206,6 +206,8 @@ void ProgramSession::key(const std::string& keyName)
     // A key that ends the program makes xdotool fail on the release it sends
     // to the closed window: a failure counts only while the program runs on.
     const bool quits = keyName == "q" || keyName == "Q";
+    if (keyName.size() > 1 && !mapKeysym(keyName))
+        ADD_FAILURE() << "o servidor X nao tem tecla para " << keyName;
     if (!xdotool("key --window " + window_ + " " + keyName) && (!quits || waitForExit() == -1))
         ADD_FAILURE() << "xdotool nao entregou a tecla " << keyName;
     if (quits || typesNothing(keyName))

@@ -42,6 +42,8 @@ public:
     // frame drawn; false if it never appears.
     bool waitForWindow();
     std::string windowId() const { return window_; }
+    // The folder the program runs in.
+    std::string folder() const { return folder_; }
 
     // Each returns once the program has applied the event (a key that types
     // nothing, or q, only sent).

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -93,6 +94,33 @@ bool clickWindow(const std::string& windowId, unsigned int button)
     XSetErrorHandler(previousHandler);
     XCloseDisplay(display);
     return sent && xErrors == 0;
+}
+
+bool mapKeysym(const std::string& name)
+{
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    bool mapped = XKeysymToKeycode(display, symbol) != 0;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perCode);
+    for (int code = last; !mapped && map && code >= first; --code) {
+        const KeySym* symbols = map + (code - first) * perCode;
+        if (std::all_of(symbols, symbols + perCode, [](KeySym s) { return s == NoSymbol; })) {
+            KeySym both[2] = {symbol, symbol};
+            XChangeKeyboardMapping(display, code, 2, both, 1);
+            mapped = true;
+        }
+    }
+    if (map)
+        XFree(map);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return mapped;
 }
 
 bool closeWindow(const std::string& windowId)

@@ -9,15 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SizeLimit limit;
-    FILE* in = heightmapInput(data, size, limit);
-    if (!in)
-        return 0;
-    Heightmap map;
-    const std::string problem = readHeightmap(in, limit, map);
-    std::fclose(in);
+    const ReadHeightmap input = readInput(readHeightmap, data, size);
     TerrainHeights terrain;
-    if (!problem.empty() || !terrainHeights(map, 60, -10, terrain).empty())
+    if (!input.read || !input.refusal.empty() || !terrainHeights(input.map, 60, -10, terrain).empty())
         return 0;
     char* text = nullptr;
     size_t length = 0;

@@ -8,12 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SizeLimit limit;
-    FILE* in = heightmapInput(data, size, limit);
-    if (!in)
-        return 0;
-    Heightmap map;
-    readPng(in, limit, map);
-    std::fclose(in);
+    readInput(readPng, data, size);
     return 0;
 }

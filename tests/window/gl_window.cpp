@@ -13,6 +13,7 @@
 #include "main/flight.h"
 #include "main/program.h"
 #include "main/run_control.h"
+#include "main/window_gl.h"
 #include "render/lists_gl.h"
 #include "render/view_gl.h"
 
@@ -25,11 +26,7 @@ static void markExposed() { exposed = true; }
 
 void openTestWindow(int* argc, char** argv)
 {
-    glutInit(argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    glutInitWindowPosition(WINDOW_X, WINDOW_Y);
-    glutCreateWindow("janela de teste");
+    openProgramWindow(argc, argv);
     showFlight(testFlight, nullptr);
     glutDisplayFunc(markExposed);
     for (int pass = 0; pass < 200 && !exposed; ++pass) {
@@ -62,11 +59,11 @@ void startScene(const SimState& state, int depthBits)
     // Frames of earlier tests switched the light on; the program's fresh
     // context has it off until its first frame.
     glDisable(GL_LIGHT0);
+    // What the start-up gives a flight before its window: the window's size
+    // and the first frame's view.
     keepWindowSize(sim, WINDOW_WIDTH, WINDOW_HEIGHT);
-    initView(WINDOW_WIDTH, WINDOW_HEIGHT);
     testFlight.nextView = computeCamera(sim);
-    showFlight(testFlight, nullptr);
-    buildSceneLists(sim, depthBits);
+    showInWindow(testFlight, nullptr, depthBits);
     reshape(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
@@ -77,19 +74,9 @@ std::vector<Pixel> drawFromCurrentView(const Projection& projection)
     return readFrame();
 }
 
-const ExpectedMaterial EXPECTED_BANDS[5] = {
-    {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 60},
-    {{0.8f, 0.8f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.3f, 1.0f}, 50},
-    {{0.4f, 1.0f, 0.3f, 1.0f}, {0.4f, 0.9f, 0.3f, 1.0f}, 40},
-    {{0.5f, 0.9f, 0.5f, 1.0f}, {0.5f, 0.9f, 0.5f, 1.0f}, 70},
-    {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
-};
-const ExpectedMaterial EXPECTED_OCEAN = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
-const ExpectedMaterial EXPECTED_NAVE = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};
-
 // Global ambient 0.4 on the default material ambient 0.2, full diffuse, and
 // the specular term.
-Pixel litColour(const ExpectedMaterial& material, double halfAngleCosine)
+Pixel litColour(const Material& material, double halfAngleCosine)
 {
     Pixel colour;
     const double highlight = std::pow(halfAngleCosine, material.shininess);

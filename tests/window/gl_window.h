@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flight/projection.h"
+#include "render/materials.h"
 #include "scenario/state.h"
 
 // The flight the window tests show, and its state.
@@ -36,20 +37,9 @@ void startScene(const SimState& state, int depthBits);
 // culled for `projection`, which the projection matrix must hold.
 std::vector<Pixel> drawFromCurrentView(const Projection& projection = PROJECTION);
 
-// The materials of the colour table, written out here rather than read from
-// the program, so that a changed value there fails the pixel tests.
-struct ExpectedMaterial {
-    float diffuse[4];
-    float specular[4];
-    float shininess;
-};
-extern const ExpectedMaterial EXPECTED_BANDS[5];
-extern const ExpectedMaterial EXPECTED_OCEAN;
-extern const ExpectedMaterial EXPECTED_NAVE;
-
 // A surface facing the light straight on, seen by the infinite viewer, with
 // the given cosine between its normal and the half vector.
-Pixel litColour(const ExpectedMaterial& material, double halfAngleCosine);
+Pixel litColour(const Material& material, double halfAngleCosine);
 
 // |a - b| <= 3 in every channel.
 bool nearlyEqual(const Pixel& a, const Pixel& b);

@@ -63,7 +63,7 @@ TEST(Pixels, OceanHasItsLitColour)
         lookDown(s->fleet[0], 0, 0, 30, tilt);
         startScene(*s);
         const auto frame = drawFromCurrentView();
-        const Pixel expected = litColour(EXPECTED_OCEAN, std::cos(tilt / 2 * DEG));
+        const Pixel expected = litColour(OCEAN_MATERIAL, std::cos(tilt / 2 * DEG));
         for (const auto& [x, y] : {std::pair{200, 150}, {20, 20}})
             EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, x, y)))
                 << "tilt " << tilt << ": " << show(pixelAt(frame, x, y));
@@ -87,7 +87,7 @@ TEST(Pixels, FlatTerrainShowsItsBandColour)
             lookDown(s->fleet[0], 50, 10, row[1] + 20, tilt);
             startScene(*s);
             const auto frame = drawFromCurrentView();
-            const Pixel expected = litColour(EXPECTED_BANDS[row[0]], std::cos(tilt / 2 * DEG));
+            const Pixel expected = litColour(TERRAIN_MATERIALS[row[0]], std::cos(tilt / 2 * DEG));
             EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)))
                 << "height " << row[1] << ", tilt " << tilt << ": " << show(pixelAt(frame, 200, 150));
         }
@@ -143,7 +143,7 @@ TEST(Pixels, AircraftIsRedFromTheChaseCamera)
     buildNaveList(sim);
     const auto frame = drawFromCurrentView();
     // Seen 45 degrees from above: the half vector is 22.5 degrees off the normal.
-    const Pixel expected = litColour(EXPECTED_NAVE, std::cos(22.5 * DEG));
+    const Pixel expected = litColour(NAVE_MATERIAL, std::cos(22.5 * DEG));
     int red = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
@@ -156,7 +156,7 @@ TEST(Pixels, AircraftIsRedFromTheChaseCamera)
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 145))) << show(pixelAt(frame, 200, 145));
 }
 
-void applyExpectedMaterial(const ExpectedMaterial& material)
+void applyMaterial(const Material& material)
 {
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular);
@@ -177,11 +177,11 @@ void compileTerrainOneMaterialPerTriangle(const SimState& s)
     for (int i = 0; i <= s.Xtemax - s.Xtemin - 2; ++i)
         for (int j = 0; j <= s.Ytemax - s.Ytemin - 2; ++j) {
             const TerrainCell cell = terrainCell(s, i, j);
-            applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
+            applyMaterial(TERRAIN_MATERIALS[cell.band]);
             glNormal3fv(cell.triangle[0].normal);
             glBegin(GL_TRIANGLES);
             emitExpectedVertices(cell.triangle[0]);
-            applyExpectedMaterial(EXPECTED_BANDS[cell.band]);
+            applyMaterial(TERRAIN_MATERIALS[cell.band]);
             glNormal3fv(cell.triangle[1].normal);
             emitExpectedVertices(cell.triangle[1]);
             glEnd();

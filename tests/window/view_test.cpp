@@ -151,7 +151,7 @@ TEST(Frame, NoAircraftShowsTheSceneryFromAbove)
     for (double v : m)
         EXPECT_TRUE(std::isfinite(v));
     // Straight down on the ocean with the light overhead: the full highlight.
-    const Pixel expected = litColour(EXPECTED_OCEAN, 1.0);
+    const Pixel expected = litColour(OCEAN_MATERIAL, 1.0);
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 150)));
 }
 

@@ -8,6 +8,7 @@ import { editedScenario } from './editor.js';
 import { openAddress, rememberExample } from './links.js';
 import { chosenTapeName, watchTape } from './watch.js';
 import './status.js';
+import './player.js';
 import './open.js';
 import './send.js';
 import './review.js';
@@ -61,6 +62,7 @@ tapePicker.addEventListener('change', async () => {
 
 byId('copy').addEventListener('click', () => navigator.clipboard.writeText(byId('console').textContent));
 byId('heightmap-button').addEventListener('click', () => byId('heightmap').click());
+byId('tape-button').addEventListener('click', () => byId('tape').click());
 
 // The keys, as the program's --help lists them, once a program has run.
 on('run', (run) => {

@@ -9,7 +9,7 @@
 #include "controls/controls.h"
 #include "main/flight.h"
 #include "main/program.h"
-#include "support/scenario_loading.h"
+#include "support/started_run.h"
 #include "tape/recorder.h"
 
 namespace {
@@ -28,28 +28,30 @@ void windowSized(int width, int height, bool resize)
 const std::string header =
     "flightsim-fita 2\nprograma flightsim 1.0.0\nresumo fnv-1a-64\ncenario 0\nterreno 0\n";
 
-// One aircraft, running, as at start-up, and a tape that plays on it in a
-// window, through the flight as the window's callbacks hand it their events.
+// One aircraft, running, and a tape that plays on it in a window, started
+// as the program starts `flightsim --replay t.fita --force --speed X` (the
+// tape's digests are not the scenario's), through the flight as the
+// window's callbacks hand it their events. `more` words go on the command
+// line too.
 struct Playing {
-    std::unique_ptr<Flight> flight = std::make_unique<Flight>();
-    Tape tape;
-    TapePlayer player;
+    StartedRun started;
+    Flight* flight = started.flight.get();
+    TapePlayer& player = started.run->player;
 
-    Playing(const std::string& events, double speed)
+    Playing(const std::string& events, double speed, const std::vector<std::string>& more = {})
+        : started({{"input.txt", "-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n"}, {"t.fita", header + events}},
+                  wordsFor(speed, more))
     {
-        flight->state = loadScenario("-60 60\n-60 60\n0 3\n0 3\nt.txt\n1\n0 0 50 90 0 0 1\n")->state;
-        keepWindowSize(flight->state, WINDOW_WIDTH, WINDOW_HEIGHT);
-        std::string problem;
-        EXPECT_TRUE(readTape(header + events, tape, problem)) << problem;
-        openConsole(flight->digested, nullptr);
-        flight->console = flight->digested.file;
-        startPlayer(player, tape, "t.fita", WINDOW_WIDTH, WINDOW_HEIGHT);
-        player.speed = speed;
-        flight->player = &player;
+        EXPECT_EQ(-1, started.status) << "the replay goes on in the window";
         flight->window = {listChanged, frameShown, nullptr, windowSized, nullptr, nullptr, nullptr};
         asked.clear();
     }
-    ~Playing() { std::fclose(flight->digested.file); }
+
+    static std::vector<std::string> wordsFor(double speed, std::vector<std::string> more)
+    {
+        more.insert(more.begin(), {"--replay", "t.fita", "--force", "--speed", std::to_string(speed)});
+        return more;
+    }
 
     // One tick of the replay's timer; true on the one that reaches the end.
     bool tick()
@@ -142,23 +144,16 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
 {
     const std::string events = "janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\n"
                                "tique-quadro 4\n";
-    Playing playing(events, 1);
-    char* buffer = nullptr;
-    size_t size = 0;
-    TapeRecorder recorder;
-    recorder.file = open_memstream(&buffer, &size);
-    std::string reason;
-    ASSERT_TRUE(startTape(recorder, playing.flight->digested, playing.flight->state, 0, 0, reason)) << reason;
-    playing.flight->recorder = &recorder;
+    Playing playing(events, 1, {"--record", "again.fita"});
+    ASSERT_EQ(-1, openRunFiles(*playing.started.run)) << "the tape takes its name as the window opens";
     for (int tick = 0; tick < 6; ++tick)
         playing.tick();
     handleWindowEvent(*playing.flight, keyEvent('t'));
     EXPECT_EQ(nullptr, playing.flight->player) << "the events are live from here";
     PlayedEvent played;
     EXPECT_FALSE(nextEvent(playing.player, played)) << "nothing more is played";
-    endTape(recorder, playing.flight->state);
-    std::string text(buffer, size);
-    std::free(buffer);
+    EXPECT_EQ(0, endFlight(*playing.flight, *playing.started.run, 0));
+    std::string text = fileText(playing.started.folder.path("again.fita"));
     text = text.substr(text.find("\njanela") + 1);
     text = text.substr(0, text.find("fim "));
     EXPECT_EQ("janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\ntique-quadro 1\n"

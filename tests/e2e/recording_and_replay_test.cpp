@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/program_session.h"
+#include "e2e/tape_reading.h"
 #include "e2e/x_window.h"
 #include "support/text_files.h"
 
@@ -80,15 +81,6 @@ std::string checkpointsAround(const std::string& tape, int line)
            std::to_string(beforeLine) + " a " + std::to_string(afterLine) + " da fita\\)";
 }
 
-int lineOf(const std::string& text, const std::string& wanted)
-{
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-        if (line == wanted)
-            return number;
-    return -1;
-}
 
 // Keys of every kind, pointer moves, pause, single steps, a resize, the
 // overlay, a change of aircraft and camera; `take` is called at two moments
@@ -215,70 +207,6 @@ TEST(Tape, ClosingTheWindowEndsTheTapeLikeQ)
     EXPECT_EQ("reproduz\n", verified.out);
 }
 
-// Pixels whose channels differ by more than a few levels.
-int differingPixels(const RgbImage& expected, const RgbImage& actual)
-{
-    if (expected.width != actual.width || expected.height != actual.height)
-        return -1;
-    int differing = 0;
-    for (size_t k = 0; k < expected.rgb.size(); k += 3)
-        for (size_t c = k; c < k + 3; ++c)
-            if (std::abs(int(expected.rgb[c]) - int(actual.rgb[c])) > 3) {
-                ++differing;
-                break;
-            }
-    return differing;
-}
-
-// The frames a tape holds before its line `line`, counted from its runs.
-long long framesBefore(const std::string& tape, int line)
-{
-    std::istringstream in(tape);
-    std::string text;
-    long long frames = 0;
-    for (int number = 1; number < line && std::getline(in, text); ++number) {
-        char word[16];
-        long long count;
-        if (std::sscanf(text.c_str(), "%15s %lld", word, &count) == 2 &&
-            (std::string(word) == "quadro" || std::string(word) == "tique-quadro"))
-            frames += count;
-    }
-    return frames;
-}
-
-// The events of a tape one by one, runs counted out, without the header
-// and the checkpoints.
-std::vector<std::string> eventsOf(const std::string& tape)
-{
-    std::istringstream in(tape);
-    std::vector<std::string> events;
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        char word[16];
-        long long count;
-        if (number <= 5 || text.rfind("conferencia ", 0) == 0 || text.rfind("fim ", 0) == 0)
-            continue;
-        if (std::sscanf(text.c_str(), "%15s %lld", word, &count) == 2 &&
-            (std::string(word) == "quadro" || std::string(word) == "tique-quadro" || std::string(word) == "tique"))
-            events.insert(events.end(), size_t(count), word);
-        else
-            events.push_back(text);
-    }
-    return events;
-}
-
-// Waits until the program's standard error (or output) holds `wanted`.
-bool waitForText(ProgramSession& program, const std::string& wanted, double seconds, bool output = false)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while ((output ? program.standardOutput() : program.standardError()).find(wanted) == std::string::npos)
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return true;
-}
-
 // The session again, paused at its end, with the window's picture taken at
 // three moments: each is followed by a pointer
 // move to a place of its own, so that the tape tells which frame it showed.
@@ -310,7 +238,7 @@ TEST(Tape, RecordedWindowSessionReplaysInTheWindowFrameForFrame)
     // The options as --name=value, as GNU programs take them too.
     ProgramSession replay(scenario(), StartArguments({"--replay=" + tape, "--frames=" + frames}));
     ASSERT_TRUE(replay.waitForWindow());
-    ASSERT_TRUE(waitForText(replay, "acabou", 30)) << replay.standardError();
+    ASSERT_TRUE(waitForText(replay, "acabou")) << replay.standardError();
     EXPECT_EQ(recorded, replay.standardOutput());
     replay.key("q");
     EXPECT_EQ(0, replay.waitForExit());
@@ -475,7 +403,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
         ProgramSession program(scenario(), StartArguments(words));
         ASSERT_TRUE(program.waitForWindow());
         if (row.liveEvents) {
-            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", 10, true));
+            ASSERT_TRUE(waitForText(program, "\t Nave corrente: ", true));
             program.resize(500, 350);
             program.pointer(20, 30);
             program.click(1);
@@ -483,7 +411,7 @@ TEST(Tape, WatchingATapeRecordsTheSameTape)
             program.key("h");
             program.resize(400, 300);
         }
-        ASSERT_TRUE(waitForText(program, "acabou", 10)) << program.standardError();
+        ASSERT_TRUE(waitForText(program, "acabou")) << program.standardError();
         program.key("q");
         ASSERT_EQ(0, program.waitForExit());
         EXPECT_EQ(printed, program.standardOutput()) << row.options[0];
