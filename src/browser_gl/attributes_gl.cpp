@@ -1,4 +1,4 @@
-// glPushAttrib and glPopAttrib, which the emulation lacks, for what the
+// glPushAttrib and glPopAttrib, which WebGL lacks, for what the
 // overlay changes: capabilities, the clear colour and the current colour.
 // The pixel-store state the overlay sets is its own alone, so the client
 // attributes are not kept.

@@ -1,6 +1,7 @@
 // GLUT's bitmap font and the raster position, which the browser lacks: its
 // 8 x 13 font is drawn from the program's copy of it, pixel for pixel, as
 // quads in window coordinates, advancing 8 pixels a character.
+#include "browser_gl/capabilities_gl.h"
 #include "browser_gl/immediate_gl.h"
 #include "browser_gl/stand_ins_gl.h"
 #include "font/glyphs_8x13.h"
@@ -41,8 +42,7 @@ void drawGlyph(int c)
         return;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    const GLenum matrixMode = web::matrixMode();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -54,7 +54,7 @@ void drawGlyph(int c)
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glMatrixMode(GLenum(matrixMode));
+    glMatrixMode(matrixMode);
 }
 
 }  // namespace

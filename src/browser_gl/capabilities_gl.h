@@ -5,8 +5,11 @@
 
 namespace web {
 
-// Whether `capability` is on: glIsEnabled, except for GL_TEXTURE_2D, which
-// the emulation keeps to itself (its glIsEnabled says 0 for it).
+// Whether `capability` is on, the fixed-function pipeline's switches kept by
+// the web build among them.
 bool isEnabled(GLenum capability);
+
+// The current matrix mode, GL_MODELVIEW or GL_PROJECTION.
+GLenum matrixMode();
 
 }  // namespace web

@@ -1,4 +1,4 @@
-// Display lists, which the emulation lacks: a list records its materials and
+// Display lists, which WebGL lacks: a list records its materials and
 // its primitives, the triangles of all its primitives in one buffer, and
 // replays them in order. The buffer is made when the list is first called:
 // the program records the whole terrain in a list at its start, and the

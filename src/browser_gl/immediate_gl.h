@@ -1,6 +1,6 @@
 #pragma once
 
-// OpenGL's immediate mode on the emulation: the current attributes, which
+// OpenGL's immediate mode over WebGL: the current attributes, which
 // every vertex takes, and the primitive being given vertex by vertex.
 
 namespace web {

@@ -1,5 +1,4 @@
-// gluLookAt, which the emulation has but which does nothing there (its
-// arguments reach the matrix library in the wrong order).
+// gluLookAt, which WebGL lacks.
 #include <cmath>
 
 #include "browser_gl/stand_ins_gl.h"

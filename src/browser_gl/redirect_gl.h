@@ -1,13 +1,13 @@
 #pragma once
 
-// Included first into every file of the GL layer in the web build. The
-// browser's fixed-function emulation lacks display lists, glRectf and
-// gluLookAt, takes no local viewer, reads pixels only as RGBA, takes unsized
-// texture formats only, and draws an immediate-mode primitive only when every
-// vertex carries every attribute: these names are redirected to this
-// folder's own versions (stand_ins_gl.h). What the emulation lacks
-// altogether (glPushAttrib, glWindowPos2i, GLUT's bitmap font) is defined
-// under its own name.
+// Included first into every file of the GL layer in the web build. WebGL
+// lacks display lists, immediate mode, glRectf and gluLookAt, the switches of
+// the fixed-function pipeline, reads pixels only as RGBA and takes unsized
+// texture formats only; a draw takes the fixed-function state: these names
+// are redirected to this folder's own versions (stand_ins_gl.h). What WebGL
+// lacks altogether (the matrices, the lighting, the client arrays,
+// glPushAttrib, glWindowPos2i, GLUT's bitmap font) is defined under its own
+// name.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glut.h>
 
@@ -28,7 +28,7 @@
 #define glTexCoord2f web::TexCoord2f
 #define glMaterialfv web::Materialfv
 #define glRectf web::Rectf
-#define glLightModelfv web::LightModelfv
+#define glDrawArrays web::DrawArrays
 #define glEnable web::Enable
 #define glDisable web::Disable
 #define glReadPixels web::ReadPixels

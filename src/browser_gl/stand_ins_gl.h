@@ -1,9 +1,8 @@
 #pragma once
 
-// The web build's own versions of what the browser's fixed-function
-// emulation lacks or gets wrong, under names of their own; redirect_gl.h
-// hands the GL layer's calls to them. Each keeps OpenGL's rules and draws
-// through vertex arrays.
+// The web build's own versions of what WebGL lacks or has otherwise, under
+// names of their own; redirect_gl.h hands the GL layer's calls to them. Each
+// keeps OpenGL's rules and draws through vertex arrays.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -29,8 +28,9 @@ void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                 GLenum format, GLenum type, const void* pixels);
 void Enable(GLenum capability);
 void Disable(GLenum capability);
-void LightModelfv(GLenum name, const GLfloat* values);
 void Rectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2);
+// glDrawArrays with the fixed-function state of the moment.
+void DrawArrays(GLenum mode, GLint first, GLsizei count);
 void LookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
             GLdouble upX, GLdouble upY, GLdouble upZ);
 }  // namespace web

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "browser_gl/capabilities_gl.h"
+#include "browser_gl/stand_ins_gl.h"
 
 namespace web {
 
@@ -47,7 +48,7 @@ void drawTriangles(GLuint buffer, GLint first, GLsizei count)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, VERTEX_STRIDE, offset(offsetof(Vertex, texCoord)));
     }
-    glDrawArrays(GL_TRIANGLES, first, count);
+    DrawArrays(GL_TRIANGLES, first, count);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

@@ -1,9 +1,9 @@
 #pragma once
 
-// Triangles as the emulation draws them correctly: from a vertex array in
-// which every vertex carries every attribute. The files of this folder are
-// compiled without the redirections, so the GL calls here are the
-// emulation's own.
+// Triangles drawn from a vertex array in which every vertex carries every
+// attribute. The files of this folder are compiled without the
+// redirections, so the GL calls here are WebGL's own or this folder's
+// fixed-function ones.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 

@@ -1,14 +1,15 @@
-# The web build: the same core and GL layer, compiled with Emscripten for the
-# browser's fixed-function emulation, over the GL and GLUT stand-ins of
-# src/browser_gl; the page's glue is here. Built by scripts/build-web.sh into
+# The web build: the same core and GL layer, compiled with Emscripten over
+# WebGL, through the GL and GLUT stand-ins of src/browser_gl; the page's glue is here. Built by scripts/build-web.sh into
 # a page folder; its unit tests run under node.
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/web)
 set(BROWSER_GL_DIR ${PROJECT_SOURCE_DIR}/src/browser_gl)
 
-# What the browser's emulation lacks of OpenGL, GLU and GLUT. What builds on
+# What WebGL and the browser's GLUT lack of OpenGL, GLU and GLUT. What builds on
 # it gets the GL headers of its own (GL/freeglut.h) and, included first into
 # every file, the redirections to its own versions.
 add_library(browsergl STATIC
+  src/browser_gl/fixed_function.cpp
+  src/browser_gl/pipeline_gl.cpp
   src/browser_gl/triangles_gl.cpp
   src/browser_gl/capabilities_gl.cpp
   src/browser_gl/immediate_gl.cpp
@@ -24,24 +25,17 @@ target_compile_options(browsergl INTERFACE "SHELL:-include ${BROWSER_GL_DIR}/red
 add_library(flightgl STATIC ${GL_LAYER_SOURCES} src/web/film_web.cpp)
 target_link_libraries(flightgl PUBLIC flightcore browsergl)
 
-# GL_UNSAFE_OPTS=0: with the emulation's shortcut, a draw with the same
-# buffer and matrices as the one before keeps that one's material.
 # EXIT_RUNTIME=1: q ends a recording's tape, as the functions registered with
 # atexit run only then.
-# GL_MAX_TEMP_BUFFER_SIZE=65536: the emulation's scratch buffers for arrays
-# drawn from the program's memory (2 MiB by default, made with the context);
-# the program draws every array from a buffer of its own.
 # GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0: the window's context enables no
-# WebGL extension it does not need (the program uses none; the emulation asks
-# for the one its shaders may need), which saves start-up a round trip to the
-# GPU for each of some forty.
+# WebGL extension it does not need (the program uses none), which saves
+# start-up a round trip to the GPU for each of some forty.
 # compile_all.js: at the top of the program's script, the browser's hint to
 # compile every function of it as it streams in.
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sMALLOC=emmalloc -sLEGACY_GL_EMULATION=1 -sGL_FFP_ONLY=1 -sGL_UNSAFE_OPTS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sGL_MAX_TEMP_BUFFER_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -O2 -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
