@@ -53,6 +53,9 @@ const runNumber = (page) => page.evaluate(() => window.flightsim ? window.flight
 const status = (page) => text(page, 'status');
 const waitStatus = (page, pattern) => page.waitForFunction((source) => new RegExp(source).test(
   document.getElementById('status').textContent), { timeout: 300000 }, pattern.source);
+// The state says a tape is watched: the state line follows the run at its
+// next refresh, after the run has started.
+const watchingShown = (page) => waitStatus(page, /^(Assistindo|A fita acabou)/).then(() => true, () => false);
 const scenarioInRun = (page, name) => page.evaluate((name) =>
   new TextDecoder().decode(window.flightsim.FS.readFile('/cenario/' + name)), name);
 
@@ -158,10 +161,10 @@ async function drops() {
     ['um cenario e uma fita de quaisquer nomes', [['a', islandFile('input.txt')], ['b', islandFile('terreno.txt')],
                                                   ['c', islandFile('voo.fita')]],
      /^Aberto: a como o input\.txt do cenário; b como o terreno terreno\.txt; c como a fita, assistida sobre esse cenário\.$/,
-     async () => /^(Assistindo|A fita acabou)/.test(await status(page))],
+     async () => watchingShown(page)],
     ['uma fita sozinha', [['gravacao.bin', islandFile('voo.fita')]],
      /^Aberto: gravacao\.bin como a fita, assistida sobre o cenário na tela\.$/,
-     async () => /^(Assistindo|A fita acabou)/.test(await status(page)) && await text(page, 'warnings') === ''],
+     async () => await watchingShown(page) && await text(page, 'warnings') === ''],
     ['um mapa de alturas PGM', [['relevo', 'P2\n3 2\n255\n0 100 200\n50 150 250\n']],
      /^Aberto: relevo como um mapa de alturas, convertido no editor em terreno\.$/,
      async () => { await page.waitForFunction(() => document.getElementById('heightmap-report').dataset.converted);
