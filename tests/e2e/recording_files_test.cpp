@@ -3,7 +3,6 @@
 // is printed.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -30,18 +29,6 @@ std::map<std::string, std::string> islandFiles()
 {
     return {{"input.txt", fileText(islandFolder + "/input.txt")},
             {"terreno.txt", fileText(islandFolder + "/terreno.txt")}};
-}
-
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
 }
 
 std::string listed(const std::set<std::string>& names)

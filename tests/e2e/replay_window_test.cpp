@@ -2,7 +2,6 @@
 // a redraw, and a film into a folder made for it beforehand.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -39,18 +38,6 @@ bool waitForTheTapesEnd(ProgramSession& replay)
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return true;
-}
-
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
 }
 
 std::string pictureName(size_t number)

@@ -1,5 +1,7 @@
 #include "support/text_files.h"
 
+#include <dirent.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,4 +58,16 @@ std::string OutputCapture::text()
 {
     std::fflush(file_);
     return std::string(buffer_, size_);
+}
+
+std::set<std::string> namesIn(const std::string& path)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 // The whole bytes of the file at `path` ("" if it cannot be read).
 std::string fileText(const std::string& path);
+
+// The names of what the folder at `path` holds, without "." and "..".
+std::set<std::string> namesIn(const std::string& path);
 
 // A read-only FILE* over the bytes of `text`, as the readers get a real file.
 FILE* fileWithText(const std::string& text);
