@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import zlib from 'node:zlib';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json' };
@@ -258,3 +259,23 @@ export function desktopVerdict(files, tape) {
   fs.rmSync(folder, { recursive: true });
   return verdict;
 }
+
+// A link's files, decoded here as any other tool would: {name: Buffer};
+// each file's check (the CRC-32 of its bytes) must match, and a link of
+// the second format must end with formato=2.
+export function linkFiles(link) {
+  const files = {};
+  const parameters = new URL(link).hash.slice(1).split('&');
+  const checked = parameters.at(-1) === 'formato=2';
+  for (const parameter of checked ? parameters.slice(0, -1) : parameters) {
+    const [key, value] = parameter.split('=');
+    if (key === 'velocidade') continue;
+    const name = key === 'fita' ? 'voo.fita' : decodeURIComponent(key.replace(/^arquivo\./, ''));
+    const [data, sum] = value.split('.');
+    files[name] = zlib.inflateRawSync(Buffer.from(data, 'base64url'));
+    if (checked && sum !== zlib.crc32(files[name]).toString(16).padStart(8, '0'))
+      throw new Error('link: a soma de ' + name + ' nao confere: ' + sum);
+  }
+  return files;
+}
+

@@ -18,7 +18,7 @@ import zlib from 'node:zlib';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { LEFT, RIGHT, check, click, failures, finish, key, launch, newPage, pointer, serve, singleStep, text, watchRuns } =
+const { LEFT, RIGHT, check, click, failures, finish, key, launch, linkFiles, newPage, pointer, serve, singleStep, text, watchRuns } =
   await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -54,25 +54,6 @@ const edited = (page) => page.evaluate(async () => {
 // The link scripts/make-link.py prints.
 const makeLink = (base, ...args) =>
   execFileSync('python3', [path.join(root, 'scripts', 'make-link.py'), base, ...args], { encoding: 'utf8' }).trim();
-
-// A link's files, decoded here as any other tool would: {name: Buffer};
-// each file's check (the CRC-32 of its bytes) must match, and a link of
-// the second format must end with formato=2.
-function linkFiles(link) {
-  const files = {};
-  const parameters = new URL(link).hash.slice(1).split('&');
-  const checked = parameters.at(-1) === 'formato=2';
-  for (const parameter of checked ? parameters.slice(0, -1) : parameters) {
-    const [key, value] = parameter.split('=');
-    if (key === 'velocidade') continue;
-    const name = key === 'fita' ? 'voo.fita' : decodeURIComponent(key.replace(/^arquivo\./, ''));
-    const [data, sum] = value.split('.');
-    files[name] = zlib.inflateRawSync(Buffer.from(data, 'base64url'));
-    if (checked && sum !== zlib.crc32(files[name]).toString(16).padStart(8, '0'))
-      throw new Error('link: a soma de ' + name + ' nao confere: ' + sum);
-  }
-  return files;
-}
 
 // PNG files made here, chunk by chunk: every filter, bit depths and kinds
 // the converter takes and refuses, image data split and compressed in each

@@ -353,7 +353,9 @@ try {
   let run = await currentRun(island);
   await island.keyboard.press(' ');
   await runAfter(island, run);
-  check(/gravando/.test(await text(island, 'status')), 'Espaco em "Voar" voa de novo, gravando');
+  await island.waitForFunction(() => /gravando/.test(document.getElementById('status').textContent), { timeout: 20000 })
+    .catch(() => {});
+  check(/gravando/.test(await text(island, 'status')), 'Espaco em "Voar" voa de novo, gravando: ' + await text(island, 'status'));
   await island.focus('#copy');
   await island.evaluate(() => navigator.clipboard.writeText(''));
   await island.keyboard.press('Enter');

@@ -59,8 +59,8 @@ const PAGE_ADVICE = [
   [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferência encontra"'],
   [/; procurado na pasta (dada|atual), .*$/,
    '; abra com "Abrir" (ou solte na página) os arquivos de um cenário, com o seu input.txt, ou a pasta deles'],
-  [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenario com que ela foi gravada'],
-  [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenario: '],
+  [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenário com que ela foi gravada'],
+  [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenário: '],
 ];
 
 export function inPageWords(line) {

@@ -118,7 +118,8 @@ function speedOf(text) {
 
 // The fragment's parameters as [key, value], and the format's version: the
 // last parameter's, 1 when the link names none. A version other than the
-// last parameter, or one that is not a whole number, makes the link damaged.
+// last parameter, one that is not a whole number, or checks without a
+// version make the link damaged.
 function parameters(fragment) {
   const list = fragment.replace(/^#/, '').split('&').map((parameter) => {
     const equals = parameter.indexOf('=');
@@ -126,6 +127,9 @@ function parameters(fragment) {
     return [parameter.slice(0, equals), parameter.slice(equals + 1)];
   });
   const versions = list.filter(([key]) => key === VERSION_PARAMETER);
+  // Checks are of the second format, whose links end with their version: one with checks and no version was cut.
+  if (!versions.length && list.some(([key, value]) => key !== SPEED_PARAMETER && value.includes('.')))
+    throw new LinkError('o link foi cortado: falta o seu fim, ' + VERSION_PARAMETER + '=' + LINK_VERSION);
   if (!versions.length) return { list, version: 1 };
   const [key, value] = list[list.length - 1];
   if (versions.length > 1 || key !== VERSION_PARAMETER || !/^[1-9][0-9]{0,5}$/.test(value))

@@ -62,6 +62,7 @@ tapePicker.addEventListener('change', async () => {
 
 byId('copy').addEventListener('click', () => navigator.clipboard.writeText(byId('console').textContent));
 byId('heightmap-button').addEventListener('click', () => byId('heightmap').click());
+byId('tape-button').addEventListener('click', () => byId('tape').click());
 
 // The keys, as the program's --help lists them, once a program has run.
 on('run', (run) => {

@@ -121,19 +121,13 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
   program.callMain([...options, ...(tape ? [] : ['--record', TAPE]), SCENARIO_FOLDER]);
 }
 
-// FILES ({name: bytes}) flown again with the options and tape of the run on
-// screen, or as a new flight; the choice shows SHOWN, by default what it
-// shows now for the files on screen and "seus arquivos" for others.
+// FILES ({name: bytes}) flown, started with OPTIONS and TAPE (bytes) beside
+// them as TAPE_NAME (a live flight, recorded, without); the choice shows
+// SHOWN, by default what it shows now for the files on screen and "seus
+// arquivos" for others.
 export function fly(files, { options = [], tape = null, tapeName = TAPE, shown = null } = {}) {
   if (shown === null) shown = current && files === current.files ? current.choice : OWN_FILES;
   return start(Promise.resolve({ files, choice: shown }), { options, tape, tapeName });
-}
-
-// The run on screen started again as it was started.
-export function again() {
-  if (!current) return null;
-  return start(Promise.resolve({ files: current.files, choice: current.choice }),
-               { options: current.options, tape: current.tape, tapeName: current.tapePath.slice(1) });
 }
 
 export async function exampleFiles(name) {
@@ -158,12 +152,13 @@ export function shownTape() {
 
 // What the run on screen does now: {mode, paused, seconds, tapeSeconds},
 // mode one of 'none', 'starting', 'flying', 'watching', 'watched' (the tape played to its
-// end), 'taken' (flown on from a tape), 'ended'. The program's own numbers,
+// end), 'taken' (flown on from a tape), 'ended', 'no-webgl'. The program's own numbers,
 // kept as last read once it has ended.
 export function flightState() {
   if (!current) return { mode: 'none' };
   const run = current, program = run.program;
-  if (run.ended || program.stopped) return { ...(run.state || { seconds: 0, tapeSeconds: 0 }), mode: 'ended' };
+  if (run.ended || program.stopped)
+    return { ...(run.state || { seconds: 0, tapeSeconds: 0 }), mode: program.noWebGL ? 'no-webgl' : 'ended' };
   const mode = program._pageFlightMode();
   if (mode === 2 && !run.tapeSeconds) run.tapeSeconds = program._pageTapeSeconds();
   run.state = {

@@ -3,7 +3,7 @@
 // flight's tape, or the tape watched), through the system's share sheet
 // where there is one, else copied and shown; the files themselves for a link
 // too long for mail and chat; and "Baixar a fita".
-import { shown, shownTape } from './run.js';
+import { on, shown, shownTape } from './run.js';
 import { TAPE } from './program.js';
 import { editedScenario } from './editor.js';
 import { LINK_LIMIT, linkOf } from './links.js';
@@ -42,6 +42,16 @@ function whatIsOnScreen() {
 }
 
 let sent = { files: {}, tape: null };
+let sentNotice = null;  // what the page said of the last sending
+
+// What was sent was what was on screen then: a new run puts it away.
+on('run', () => {
+  sharePanel.hidden = true;
+  filesButton.hidden = true;
+  linkField.value = '';
+  if (notice.textContent === sentNotice) notice.textContent = '';
+});
+const say = (text) => { notice.textContent = sentNotice = text; };
 
 async function send() {
   const { files, tape, what } = whatIsOnScreen();
@@ -51,8 +61,8 @@ async function send() {
   if (link.length > LINK_LIMIT) {
     linkField.value = '';
     sharePanel.hidden = true;
-    notice.textContent = 'O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT +
-      ' que os navegadores abrem: mande os arquivos (' + what + ').';
+    say('O link teria ' + link.length + ' caracteres, mais que os ' + LINK_LIMIT +
+      ' que os navegadores abrem: mande os arquivos (' + what + ').');
     filesButton.hidden = false;
     return;
   }
@@ -65,18 +75,18 @@ async function send() {
   if (navigator.share) {
     try {
       await navigator.share({ title: document.title, text: 'Abra no simulador: ' + what, url: link });
-      notice.textContent = 'Enviado: ' + what + ', num link de ' + link.length + ' caracteres.' + long;
+      say('Enviado: ' + what + ', num link de ' + link.length + ' caracteres.' + long);
       return;
     } catch (error) {
-      if (error.name === 'AbortError') { notice.textContent = 'Envio cancelado.'; return; }
+      if (error.name === 'AbortError') { say('Envio cancelado.'); return; }
     }
   }
   try {
     await navigator.clipboard.writeText(link);
-    notice.textContent = 'Link copiado: ' + link.length + ' caracteres, com ' + what + '.' + long;
+    say('Link copiado: ' + link.length + ' caracteres, com ' + what + '.' + long);
   } catch (error) {
     linkField.select();
-    notice.textContent = 'O navegador não deixou copiar: o link (' + what + ') está no campo abaixo, selecionado.' + long;
+    say('O navegador não deixou copiar: o link (' + what + ') está no campo abaixo, selecionado.' + long);
   }
 }
 

@@ -1,8 +1,8 @@
 // What is happening, in words, beside the picture: flying and recording
 // (with the time recorded), paused, watching a tape (its time and length),
-// flown on from a tape, ended; and what to do next. Read from the run at
-// each frame it draws, and four times a second while it runs (a paused
-// flight draws no frames; its time still goes on).
+// flown on from a tape, ended; and what to do next. Read from the run four
+// times a second while it runs (its time shows whole seconds), not at each
+// of its frames, which would cost the flight's pace.
 import { flightState, on } from './run.js';
 
 const statusLine = document.getElementById('status');
@@ -39,6 +39,8 @@ export function stateWords(state) {
       return state.watching ?
         ['Terminado: a fita parou em ' + time + '.', 'Assistir vê de novo; Voar voa o cenário.'] :
         ['Terminado: voo de ' + time + ' gravado.', 'Enviar manda este voo; Voar voa de novo; Baixar a fita guarda-a.'];
+    case 'no-webgl':
+      return ['Sem WebGL: o programa não desenha.', 'O aviso abaixo da imagem diz o que tentar.'];
     default:
       return ['', ''];
   }
@@ -56,7 +58,6 @@ on('run', () => {
   clearInterval(timer);
   timer = setInterval(show, 250);
 });
-on('frame', show);
 on('end', () => {
   clearInterval(timer);
   timer = null;

@@ -5,17 +5,20 @@
 // events it stands for, on the canvas, through the same listeners as the
 // mouse's; with a mouse and a keyboard nothing of it happens, and the row
 // shows only where the screen is touched.
-import { shown } from './run.js';
+import { on, shown } from './run.js';
 
 // How long a finger held still makes a long press (ms; a page may change it),
 // and how far (CSS pixels) a finger may wander and still tap.
 export const touchSettings = { longPressDelay: 500, tapReach: 10 };
 
-// The keys of the row, with what each does (as the program's --help says).
+// The keys of the row, with what each does (as the program's --help says);
+// t, which takes a tape over, shows only while one is watched.
 const KEY_BUTTONS = [
   ['a', 'velocidade +5'], ['d', 'velocidade -5'], ['s', 'para'], ['c', 'rolagem +2'], ['z', 'rolagem -2'],
   ['x', 'rolagem 0'], ['v', 'próxima nave'], ['b', 'câmera'], ['h', 'painel de instrumentos'], ['q', 'sai'],
+  ['t', 'assume os controles da fita'],
 ];
+const TAKE_OVER_KEY = 't';
 const LEFT_BUTTON = 0, RIGHT_BUTTON = 2;
 
 function flightCanvas() {
@@ -118,5 +121,8 @@ function keyRow() {
     row.appendChild(button);
   }
   document.getElementById('screen').appendChild(row);
+  const takeOver = row.querySelector('[data-key="' + TAKE_OVER_KEY + '"]');
+  takeOver.hidden = true;
+  on('run', (run) => { takeOver.hidden = !run.watching; });
 }
 keyRow();
