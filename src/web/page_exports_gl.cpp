@@ -8,6 +8,7 @@
 #include "main/timeline.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
+#include "render/terrain_pieces.h"
 
 // The keys, the pointer, the buttons and the player's keys, as --help lists
 // them.
@@ -144,13 +145,14 @@ extern "C" double pageMapPlace(int what)
     return what >= 0 && what < int(sizeof values / sizeof values[0]) ? values[what] : -1;
 }
 
-// The height band the cell (i, j) is drawn in, -1 outside the terrain.
+// What the cell (i, j) shows from above: the height band it is drawn in, or
+// BAND_COUNT where the ocean hides it; -1 outside the terrain.
 extern "C" int pageMapBand(int i, int j)
 {
     const Flight* flight = shownFlight();
     if (!flight || i < 0 || j < 0 || i >= terrainCellsX(flight->state) || j >= terrainCellsY(flight->state))
         return -1;
-    return cellBand(flight->state, i, j);
+    return drownedCell(flight->state, i, j) ? BAND_COUNT : cellBand(flight->state, i, j);
 }
 
 // The colour of band `band` (BAND_COUNT: the ocean), channel 0 to 2, 0 .. 1.

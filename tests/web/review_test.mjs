@@ -156,6 +156,32 @@ try {
     hidden: canvas.parentElement.hidden, terrain: window.flightsim._pageMapPlace(2) }));
   check(map.scale > 0 && !map.hidden, 'o mapa visto de cima e desenhado: ' + JSON.stringify(map));
   const project = (row) => [(row.x_m - map.west) * map.scale, (map.north - row.y_m) * map.scale];
+  // The island's terrain (docs/scenario.md: a row per x sample, each row's
+  // values along y) in the lit colours of its height bands, and the ocean
+  // where a cell lies wholly under it: at a table of cells away from the
+  // path, whose neighbours show the same.
+  const BAND_COLOURS = [[0.7, 0.7, 0.7], [0.8, 0.8, 0.3], [0.4, 1.0, 0.3], [0.5, 0.9, 0.5], [1, 1, 1]];
+  const OCEAN = [0.2, 0.4, 1.0];
+  const samples = fs.readFileSync(path.join(island, 'terreno.txt'), 'latin1').trim().split(/\s+/).map(Number);
+  const height = (i, j) => samples[i * 100 + j];
+  const cellColour = (i, j) => Math.max(height(i, j), height(i + 1, j), height(i, j + 1), height(i + 1, j + 1)) < 0
+    ? OCEAN : BAND_COLOURS[Math.min(4, Math.max(0, Math.trunc((height(i, j) - 5) / 10)))];
+  const pixels = await page.$eval('#review-map', (canvas) =>
+    Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data));
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const pathPoints = rows.map(project);
+  for (const [i, j] of [[2, 2], [20, 50], [35, 50], [42, 50], [50, 42], [50, 35], [50, 60], [65, 50], [97, 97]]) {
+    const expected = cellColour(i, j).map((c) => c * 255);
+    const alike = [-1, 0, 1].every((di) => [-1, 0, 1].every((dj) =>
+      JSON.stringify(cellColour(i + di, j + dj)) === JSON.stringify(cellColour(i, j))));
+    const [px, py] = project({ x_m: i + 0.5, y_m: j + 0.5 });
+    if (!alike || pathPoints.some(([qx, qy]) => Math.hypot(qx - px, qy - py) < 8)) continue;
+    const at = (Math.floor(py * ratio) * map.width + Math.floor(px * ratio)) * 4;
+    const seen = pixels.slice(at, at + 3);
+    check(seen.every((c, k) => Math.abs(c - expected[k]) <= 1),
+          'o mapa na celula (' + i + ', ' + j + ') de altura ' + height(i, j) + ': ' + JSON.stringify(seen) +
+          ' (esperado ' + JSON.stringify(expected.map(Math.round)) + ')');
+  }
   for (const wanted of map.scale > 0 ? [300, 1200, 2000] : []) {
     const b = await box('#review-map'), shrink = b.width / (map.width / (await page.evaluate(() => devicePixelRatio)));
     const [px, py] = project(rows[wanted]);

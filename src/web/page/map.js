@@ -30,7 +30,7 @@ function terrainImage(flightsim, cellsX, cellsY) {
   image.width = Math.max(1, cellsX);
   image.height = Math.max(1, cellsY);
   const context = image.getContext('2d');
-  const colours = [0, 1, 2, 3, 4].map((k) => bandColour(flightsim, k));
+  const colours = [0, 1, 2, 3, 4, BAND_OCEAN].map((k) => bandColour(flightsim, k));
   for (let i = 0; i < cellsX; ++i)
     for (let j = 0; j < cellsY; ++j) {
       context.fillStyle = colours[flightsim._pageMapBand(i, j)];
