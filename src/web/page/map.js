@@ -77,22 +77,33 @@ export function drawMap(flightsim, rows) {
     Math.round(east) + ' m, do sul ' + Math.round(south) + ' m ao norte ' + Math.round(north) + ' m');
 }
 
-// Each aircraft's path, one segment a frame, coloured by its altitude; a new
-// aircraft starts a path of its own.
+// Each aircraft's path, one segment a frame, coloured by its altitude in
+// COLOURS steps (a run of segments of one step is one line, so an hour's
+// tape draws as fast as a minute's); a new aircraft starts a path of its own.
+const COLOURS = 32;
 function drawPaths(context, v) {
   const heights = v.rows.map((row) => row.z_m).filter(Number.isFinite);
-  const low = Math.min(...heights), span = Math.max(...heights) - low || 1;
+  const low = heights.reduce((a, b) => Math.min(a, b), Infinity);
+  const span = heights.reduce((a, b) => Math.max(a, b), -Infinity) - low || 1;
+  const step = (row) => Math.round((row.z_m - low) / span * (COLOURS - 1));
   context.lineWidth = 2;
   context.lineCap = 'round';
+  context.lineJoin = 'round';
+  let drawing = -1;
   for (let k = 1; k < v.rows.length; ++k) {
     const before = v.rows[k - 1], row = v.rows[k];
     if (before.nave !== row.nave) continue;
-    context.strokeStyle = altitudeColour((row.z_m - low) / span);
-    context.beginPath();
-    context.moveTo(...project(v, before.x_m, before.y_m));
+    const colour = step(row);
+    if (colour !== drawing || v.rows[k - 2] !== undefined && v.rows[k - 2].nave !== before.nave) {
+      if (drawing >= 0) context.stroke();
+      drawing = colour;
+      context.strokeStyle = altitudeColour(colour / (COLOURS - 1));
+      context.beginPath();
+      context.moveTo(...project(v, before.x_m, before.y_m));
+    }
     context.lineTo(...project(v, row.x_m, row.y_m));
-    context.stroke();
   }
+  if (drawing >= 0) context.stroke();
 }
 
 // The current aircraft's place in ROW, over the drawn paths.
