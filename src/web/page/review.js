@@ -4,7 +4,6 @@
 // and downloaded as the same bytes. Shown under the picture while a tape is
 // watched.
 import { flightState, on, shown } from './run.js';
-import { clearMap, drawMap, mapCanvas, rowAtPointer, showMapMoment } from './map.js';
 import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
 import { download } from './send.js';
 
@@ -54,7 +53,9 @@ const mapFigure = document.createElement('figure');
 mapFigure.className = 'map';
 const mapCaption = document.createElement('figcaption');
 mapCaption.textContent = 'O caminho visto de cima, colorido pela altitude (azul baixo, vermelho alto); clique nele para ir ao momento';
-mapFigure.append(mapCaption, mapCanvas);
+mapFigure.append(mapCaption);
+// The map's module, loaded with the first tape watched: a live flight never needs it.
+let map = null;
 mapFigure.hidden = true;
 region.append(title, state, downloadButton, plots, readout, mapFigure);
 
@@ -137,7 +138,7 @@ function drawPlot({ canvas }, rows, value) {
 // The cursors, the map and the readout at the moment the picture shows.
 function showMoment(rows, seconds) {
   const row = rowAt(rows, seconds), end = rows[rows.length - 1].tempo_s || 1;
-  showMapMoment(row);
+  if (map) map.showMapMoment(row);
   for (const { cursor } of figures) cursor.style.left = (Math.min(1, row.tempo_s / end) * 100) + '%';
   const words = plotValues(row).map((v, k) => PLOTS[k].label.replace(/ \(.*/, '') + ' ' +
     (Number.isFinite(v) ? v.toFixed(2) : '—'));
@@ -186,9 +187,15 @@ async function review(run) {
   if (!entry.rows.length) return;
   plots.hidden = false;
   PLOTS.forEach((plot, k) => drawPlot(figures[k], entry.rows, plot.value));
+  if (!map) {
+    map = await import('./map.js');
+    mapFigure.append(map.mapCanvas);
+    map.mapCanvas.addEventListener('pointerdown', (event) => seekTo(map.rowAtPointer(event)));
+  }
+  if (reviewed !== entry) return;
   if (run.program._pageMapPlace(0) !== -1) {
     mapFigure.hidden = false;
-    drawMap(run.program, entry.rows);
+    map.drawMap(run.program, entry.rows);
   }
   showMoment(entry.rows, 0);
 }
@@ -197,7 +204,7 @@ on('run', (run) => {
   region.hidden = !run.watching;
   plots.hidden = true;
   mapFigure.hidden = true;
-  clearMap();
+  if (map) map.clearMap();
   readout.textContent = '';
   reviewed = null;
   if (run.watching) review(run);
@@ -241,4 +248,3 @@ function seekAtPlot(event) {
 }
 for (const { canvas } of figures)
   for (const kind of ['pointerdown', 'pointermove']) canvas.addEventListener(kind, seekAtPlot);
-mapCanvas.addEventListener('pointerdown', (event) => seekTo(rowAtPointer(event)));
