@@ -132,6 +132,12 @@ void compileOcean(const SimState& s)
 
 }  // namespace
 
+float terrainBandColour(int band, int channel)
+{
+    const Material& material = band >= 0 && band < BAND_COUNT ? terrainMaterials[band] : oceanMaterial;
+    return channel >= 0 && channel < 3 ? material.diffuse[channel] : 0.0f;
+}
+
 int depthBufferBits()
 {
     GLint bits = 0;

@@ -21,5 +21,10 @@ void buildSceneLists(const SimState& s, int depthBits);
 // not hold for that projection and depth buffer, the whole LIST_TERRAIN.
 void drawTerrain(const FrameDescription& frame);
 
+// The diffuse colour's `channel` (0 red, 1 green, 2 blue) of height band
+// `band`, or of the ocean for BAND_COUNT, as the terrain is lit: the
+// page's map from above uses it.
+float terrainBandColour(int band, int channel);
+
 // Recompiles the aircraft list from the fleet as it is now.
 void buildNaveList(const SimState& s);

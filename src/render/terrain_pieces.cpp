@@ -111,12 +111,16 @@ constexpr double CLEARANCE = 0.05;  // metres
 // eye; nearly every hidden piece is found at the first.
 constexpr int WALLS_TRIED = 4;
 
+}  // namespace
+
 bool drownedCell(const SimState& s, int i, int j)
 {
     const int h[4] = {s.heights[i][j], s.heights[i + 1][j], s.heights[i][j + 1], s.heights[i + 1][j + 1]};
     const double x0 = double(s.Xtemin) + i, y0 = double(s.Ytemin) + j;
     return *std::max_element(h, h + 4) < 0 && overOcean(s, x0, y0) && overOcean(s, x0 + 1, y0 + 1);
 }
+
+namespace {
 
 constexpr Box EMPTY_BOX = {{HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}};
 

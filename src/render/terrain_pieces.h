@@ -101,6 +101,11 @@ struct OcclusionView {
 OcclusionView occlusionView(const SimState& s, const TerrainRelief& relief, const CameraView& view,
                             const Projection& projection, int width, int height);
 
+// Whether cell (i, j) lies wholly under the water: its four corners below
+// the ocean's height 0, inside the ocean rectangle. From above, the ocean
+// hides it.
+bool drownedCell(const SimState& s, int i, int j);
+
 // True only when the piece is drowned and every pixel's ray to it meets the
 // ocean first, far enough ahead that the ocean is nearer in the depth buffer
 // whatever the rounding.

@@ -6,6 +6,9 @@
 #include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "main/timeline.h"
+#include "render/geometry.h"
+#include "render/lists_gl.h"
+#include "render/terrain_pieces.h"
 
 // The keys, the pointer, the buttons and the player's keys, as --help lists
 // them.
@@ -127,3 +130,30 @@ extern "C" int pageTapeAction(int action)
     const bool known = action > int(PlayerAction::None) && action <= int(PlayerAction::Faster);
     return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action), false) ? 1 : 0;
 }
+
+// The map from above of the flight on screen: `what` 0 and 1 the terrain's
+// west and south edges (Xtemin, Ytemin), 2 and 3 its cells east and north,
+// 4 to 7 the ocean's Xocmin, Xocmax, Yocmin, Yocmax; -1 without a flight.
+extern "C" double pageMapPlace(int what)
+{
+    const Flight* flight = shownFlight();
+    if (!flight)
+        return -1;
+    const SimState& s = flight->state;
+    const double values[] = {double(s.Xtemin), double(s.Ytemin), double(terrainCellsX(s)), double(terrainCellsY(s)),
+                             double(s.Xocmin), double(s.Xocmax),  double(s.Yocmin),            double(s.Yocmax)};
+    return what >= 0 && what < int(sizeof values / sizeof values[0]) ? values[what] : -1;
+}
+
+// What the cell (i, j) shows from above: the height band it is drawn in, or
+// BAND_COUNT where the ocean hides it; -1 outside the terrain.
+extern "C" int pageMapBand(int i, int j)
+{
+    const Flight* flight = shownFlight();
+    if (!flight || i < 0 || j < 0 || i >= terrainCellsX(flight->state) || j >= terrainCellsY(flight->state))
+        return -1;
+    return drownedCell(flight->state, i, j) ? BAND_COUNT : cellBand(flight->state, i, j);
+}
+
+// The colour of band `band` (BAND_COUNT: the ocean), channel 0 to 2, 0 .. 1.
+extern "C" double pageBandColour(int band, int channel) { return terrainBandColour(band, channel); }

@@ -111,6 +111,92 @@ try {
   check(/^Quadro \d+, [\d.]+ s: altitude /.test(await text(page, 'review-readout')),
         'e dizem em palavras os valores no cursor: ' + JSON.stringify(await text(page, 'review-readout')));
 
+  // A click or a drag on a plot seeks the player to the frame nearest the
+  // moment its x stands for (the plot spans 0 .. the last frame's time), and
+  // the cursor goes there.
+  const end = rows[rows.length - 1].tempo_s;
+  const nearestInTime = (seconds) => Math.min(...rows.map((row) => Math.abs(row.tempo_s - seconds)));
+  const box = async (selector) => page.$eval(selector, (element) => {
+    element.scrollIntoView({ block: 'center' });
+    const { left, top, width, height } = element.getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  const frameNow = () => page.evaluate(() => window.flightsim._pageTapePlace(0));
+  const cursorAt = () => page.$eval('#review .cursor', (cursor) => parseFloat(cursor.style.left));
+  const plot = '#review .plots figure:nth-child(2) canvas';
+  await page.evaluate(() => window.flightsim._pageTapePlace(4) === 1 || window.flightsim._pageTapeAction(1));
+  for (const fraction of [0.1, 0.5, 0.93]) {
+    const b = await box(plot);
+    const x = Math.round(b.left + fraction * b.width), y = Math.round(b.top + b.height / 2);
+    await page.mouse.click(x, y);
+    const seconds = (x - b.left) / b.width * end, frame = await frameNow();
+    const row = rows.find((candidate) => candidate.quadro === frame);
+    check(row && Math.abs(row.tempo_s - seconds) === nearestInTime(seconds) &&
+          Math.abs(await cursorAt() - row.tempo_s / end * 100) < 1e-3,
+          'um clique no grafico a ' + seconds.toFixed(3) + ' s vai ao quadro mais proximo: ' + frame +
+          (row ? ' (' + row.tempo_s + ' s), o cursor a ' + (await cursorAt()).toFixed(2) + '%' : ''));
+  }
+  {
+    const b = await box(plot), y = Math.round(b.top + b.height / 2);
+    const from = Math.round(b.left + 0.2 * b.width), to = Math.round(b.left + 0.7 * b.width);
+    await page.mouse.move(from, y);
+    await page.mouse.down();
+    await page.mouse.move(to, y, { steps: 5 });
+    const frame = await frameNow();
+    await page.mouse.up();
+    const seconds = (to - b.left) / b.width * end, row = rows.find((candidate) => candidate.quadro === frame);
+    check(row && Math.abs(row.tempo_s - seconds) === nearestInTime(seconds),
+          'arrastar no grafico ate ' + seconds.toFixed(3) + ' s leva o quadro junto: ' + frame);
+  }
+
+  // The map from above: drawn in the program's band colours, and a click at
+  // a point of the path (projected from the CSV with the map's scale) seeks
+  // to the nearest frame.
+  const map = await page.$eval('#review-map', (canvas) => ({ ...canvas.dataset, width: canvas.width,
+    hidden: canvas.parentElement.hidden, terrain: window.flightsim._pageMapPlace(2) }));
+  check(map.scale > 0 && !map.hidden, 'o mapa visto de cima e desenhado: ' + JSON.stringify(map));
+  const project = (row) => [(row.x_m - map.west) * map.scale, (map.north - row.y_m) * map.scale];
+  // The island's terrain (docs/scenario.md: a row per x sample, each row's
+  // values along y) in the lit colours of its height bands, and the ocean
+  // where a cell lies wholly under it: at a table of cells away from the
+  // path, whose neighbours show the same.
+  const BAND_COLOURS = [[0.7, 0.7, 0.7], [0.8, 0.8, 0.3], [0.4, 1.0, 0.3], [0.5, 0.9, 0.5], [1, 1, 1]];
+  const OCEAN = [0.2, 0.4, 1.0];
+  const samples = fs.readFileSync(path.join(island, 'terreno.txt'), 'latin1').trim().split(/\s+/).map(Number);
+  const height = (i, j) => samples[i * 100 + j];
+  const cellColour = (i, j) => Math.max(height(i, j), height(i + 1, j), height(i, j + 1), height(i + 1, j + 1)) < 0
+    ? OCEAN : BAND_COLOURS[Math.min(4, Math.max(0, Math.trunc((height(i, j) - 5) / 10)))];
+  const pixels = await page.$eval('#review-map', (canvas) =>
+    Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data));
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const pathPoints = rows.map(project);
+  for (const [i, j] of [[2, 2], [20, 50], [35, 50], [42, 50], [50, 42], [50, 35], [50, 60], [65, 50], [97, 97]]) {
+    const expected = cellColour(i, j).map((c) => c * 255);
+    const alike = [-1, 0, 1].every((di) => [-1, 0, 1].every((dj) =>
+      JSON.stringify(cellColour(i + di, j + dj)) === JSON.stringify(cellColour(i, j))));
+    const [px, py] = project({ x_m: i + 0.5, y_m: j + 0.5 });
+    if (!alike || pathPoints.some(([qx, qy]) => Math.hypot(qx - px, qy - py) < 8)) continue;
+    const at = (Math.floor(py * ratio) * map.width + Math.floor(px * ratio)) * 4;
+    const seen = pixels.slice(at, at + 3);
+    check(seen.every((c, k) => Math.abs(c - expected[k]) <= 1),
+          'o mapa na celula (' + i + ', ' + j + ') de altura ' + height(i, j) + ': ' + JSON.stringify(seen) +
+          ' (esperado ' + JSON.stringify(expected.map(Math.round)) + ')');
+  }
+  for (const wanted of map.scale > 0 ? [300, 1200, 2000] : []) {
+    const b = await box('#review-map'), shrink = b.width / (map.width / (await page.evaluate(() => devicePixelRatio)));
+    const [px, py] = project(rows[wanted]);
+    const x = Math.round(b.left + px * shrink), y = Math.round(b.top + py * shrink);
+    await page.mouse.click(x, y);
+    const at = [(x - b.left) / shrink, (y - b.top) / shrink];
+    const distances = rows.map((row) => { const [qx, qy] = project(row); return Math.hypot(qx - at[0], qy - at[1]); });
+    const nearest = distances.indexOf(Math.min(...distances)), frame = await frameNow();
+    const k = rows.findIndex((row) => row.quadro === frame);
+    check(k >= 0 && Math.abs(distances[k] - distances[nearest]) < 1e-9,
+          'um clique no mapa sobre o quadro ' + rows[wanted].quadro + ' vai ao mais proximo, ' + rows[nearest].quadro +
+          ': foi ao ' + frame + (k >= 0 ? ' (a ' + distances[k].toFixed(2) + ' px; o mais proximo a ' +
+          distances[nearest].toFixed(2) + ' px)' : ''));
+  }
+
   await page.click('#fly');
   await page.waitForFunction(() => document.getElementById('review').hidden);
   check(true, 'e se esconde quando se voa de novo');

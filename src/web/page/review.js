@@ -3,7 +3,7 @@
 // computed by replaying the tape without a window (nothing new in the tape),
 // and downloaded as the same bytes. Shown under the picture while a tape is
 // watched.
-import { flightState, on } from './run.js';
+import { flightState, on, shown } from './run.js';
 import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
 import { download } from './send.js';
 
@@ -49,7 +49,15 @@ const figures = PLOTS.map((plot) => {
   return { figure, canvas, cursor };
 });
 plots.hidden = true;
-region.append(title, state, downloadButton, plots, readout);
+const mapFigure = document.createElement('figure');
+mapFigure.className = 'map';
+const mapCaption = document.createElement('figcaption');
+mapCaption.textContent = 'O caminho visto de cima, colorido pela altitude (azul baixo, vermelho alto); clique nele para ir ao momento';
+mapFigure.append(mapCaption);
+// The map's module, loaded with the first tape watched: a live flight never needs it.
+let map = null;
+mapFigure.hidden = true;
+region.append(title, state, downloadButton, plots, readout, mapFigure);
 
 // Compass heading of a row's direction, 0 .. 360 (0 north, +y; 90 east,
 // +x), as the overlay gives it; NaN straight up or down.
@@ -127,9 +135,10 @@ function drawPlot({ canvas }, rows, value) {
   canvas.setAttribute('aria-label', values.length ? 'de ' + least.toFixed(1) + ' a ' + highest.toFixed(1) : 'sem valores');
 }
 
-// The cursors and the readout at the moment the picture shows.
+// The cursors, the map and the readout at the moment the picture shows.
 function showMoment(rows, seconds) {
   const row = rowAt(rows, seconds), end = rows[rows.length - 1].tempo_s || 1;
+  if (map) map.showMapMoment(row);
   for (const { cursor } of figures) cursor.style.left = (Math.min(1, row.tempo_s / end) * 100) + '%';
   const words = plotValues(row).map((v, k) => PLOTS[k].label.replace(/ \(.*/, '') + ' ' +
     (Number.isFinite(v) ? v.toFixed(2) : '—'));
@@ -178,12 +187,24 @@ async function review(run) {
   if (!entry.rows.length) return;
   plots.hidden = false;
   PLOTS.forEach((plot, k) => drawPlot(figures[k], entry.rows, plot.value));
+  if (!map) {
+    map = await import('./map.js');
+    mapFigure.append(map.mapCanvas);
+    map.mapCanvas.addEventListener('pointerdown', (event) => seekTo(map.rowAtPointer(event)));
+  }
+  if (reviewed !== entry) return;
+  if (run.program._pageMapPlace(0) !== -1) {
+    mapFigure.hidden = false;
+    map.drawMap(run.program, entry.rows);
+  }
   showMoment(entry.rows, 0);
 }
 
 on('run', (run) => {
   region.hidden = !run.watching;
   plots.hidden = true;
+  mapFigure.hidden = true;
+  if (map) map.clearMap();
   readout.textContent = '';
   reviewed = null;
   if (run.watching) review(run);
@@ -203,3 +224,27 @@ on('frame', (run) => {
 downloadButton.addEventListener('click', () => {
   if (reviewed && reviewed.telemetry && reviewed.telemetry.bytes) download(csvName(reviewed.name), reviewed.telemetry.bytes);
 });
+
+// The watched tape at the frame of ROW, and the cursors there at once.
+function seekTo(row) {
+  const run = shown();
+  if (!row || !reviewed || !reviewed.rows || reviewed.run !== run || !run.program._pageGoToFrame(row.quadro)) return;
+  showMoment(reviewed.rows, row.tempo_s);
+}
+
+// The row at a plot's pointer: the frame nearest the moment its x stands for.
+export function rowAtPlotX(rows, fraction) {
+  const seconds = Math.min(1, Math.max(0, fraction)) * (rows[rows.length - 1].tempo_s || 1);
+  const after = rows.findIndex((row) => row.tempo_s >= seconds);
+  if (after <= 0) return rows[after < 0 ? rows.length - 1 : 0];
+  return seconds - rows[after - 1].tempo_s <= rows[after].tempo_s - seconds ? rows[after - 1] : rows[after];
+}
+
+// A click or a drag on a plot seeks to the moment under the pointer.
+function seekAtPlot(event) {
+  if (!reviewed || !reviewed.rows || (event.type === 'pointermove' && !event.buttons)) return;
+  const box = event.currentTarget.getBoundingClientRect();
+  seekTo(rowAtPlotX(reviewed.rows, (event.clientX - box.left) / box.width));
+}
+for (const { canvas } of figures)
+  for (const kind of ['pointerdown', 'pointermove']) canvas.addEventListener(kind, seekAtPlot);
