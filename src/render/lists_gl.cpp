@@ -134,7 +134,7 @@ void compileOcean(const SimState& s)
 
 float terrainBandColour(int band, int channel)
 {
-    const Material& material = band >= 0 && band < BAND_COUNT ? terrainMaterials[band] : oceanMaterial;
+    const Material& material = band >= 0 && band < BAND_COUNT ? TERRAIN_MATERIALS[band] : OCEAN_MATERIAL;
     return channel >= 0 && channel < 3 ? material.diffuse[channel] : 0.0f;
 }
 
