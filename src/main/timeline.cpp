@@ -224,6 +224,21 @@ void goToFrame(Flight& flight, const Timeline& timeline, long long frame)
     showMove(flight, listed, listChanged);
 }
 
+void recordFromStart(Flight& flight, TapeRecorder& recorder)
+{
+    const TapePlace now = placeOf(*flight.player);
+    const FlightWindow window = flight.window;
+    flight.window = FlightWindow{};
+    returnFlight(flight, *flight.timeline, flight.timeline->moments.front());
+    flight.recorder = &recorder;
+    restartTape(recorder, flight.state);
+    Listing listed{};
+    bool listChanged = false;
+    for (PlayedEvent played; before(placeOf(*flight.player), now) && playOne(flight, listed, listChanged, played);) {
+    }
+    flight.window = window;
+}
+
 long long frameNow(const Flight& flight) { return flight.player->frames; }
 
 long long markerBefore(const Timeline& timeline, long long frame)

@@ -72,6 +72,11 @@ void buildTimeline(const Flight& flight, Timeline& timeline);
 // aircraft list, the window's size and the frame are asked for at the end.
 void goToFrame(Flight& flight, const Timeline& timeline, long long frame);
 
+// `recorder` given the tape as played from its start up to where the player
+// is now (the flight ends where it is, the window untouched), and the
+// flight's events from then on.
+void recordFromStart(Flight& flight, TapeRecorder& recorder);
+
 // The position now, and where the markers before and after it are (-1: none).
 long long frameNow(const Flight& flight);
 long long markerBefore(const Timeline& timeline, long long frame);

@@ -120,6 +120,20 @@ extern "C" int pageGoToFrame(double frame)
     return 1;
 }
 
+// The watched tape's recorder (--record beside --replay) held until the
+// take-over, which tapes the watched tape up to there and the flight after
+// it: the seeks before stay those of an unrecorded replay. 1, or 0 when no
+// watched tape is recorded.
+extern "C" int pageHoldRecorder()
+{
+    Flight* flight = watched();
+    if (!flight || !flight->recorder)
+        return 0;
+    flight->heldRecorder = flight->recorder;
+    flight->recorder = nullptr;
+    return 1;
+}
+
 // One of the player's actions on the watched tape, as its keys do in the
 // window (PlayerAction's order: 1 play or pause, 2 and 3 a second back and
 // on, 4 and 5 a frame, 6 and 7 the start and the end, 8 and 9 the markers,

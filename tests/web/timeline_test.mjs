@@ -11,7 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, failures, launch, newPage, serve, text } from './harness.mjs';
+import { check, desktopVerdict, failures, key, launch, newPage, serve, text } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
@@ -43,6 +43,13 @@ function cutTape(tape, frame) {
   }
   return cut;
 }
+// A tape's events as the flight has them: a run as that many events, the
+// header, the checkpoints and the end line left out.
+const eventsOf = (tape) => tape.split('\n').slice(5).flatMap((line) => {
+  const run = /^(quadro|tique-quadro|tique) ([0-9]+)$/.exec(line);
+  if (run) return Array(Number(run[2])).fill(run[1]);
+  return line === '' || line.startsWith('conferencia ') || line.startsWith('fim ') ? [] : [line];
+});
 const framesOf = (tape) => tape.split('\n').reduce((sum, line) => {
   const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
   return sum + (run ? Number(run[2]) : 0);
@@ -188,6 +195,50 @@ try {
   await barPage.close();
   const count = differing(await lastFramePlayed(browser, base, cutTape(exampleTape, clicked)), clickedPicture);
   check(count === 0, 'no quadro do clique a imagem e a da reproducao direta: ' + count + ' pixels diferentes');
+
+  // t after a move back takes the flight over there; "Baixar a fita" then
+  // gives the new tape: the old one's events up to that frame, the take-over
+  // and the live flight, verifying on the desktop.
+  const session = await browser.target().createCDPSession();
+  const downloads = fs.mkdtempSync(path.join(work, 'baixados-'));
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  const takePage = await watch(browser, base, exampleTape, '1');
+  await takePage.waitForFunction(() => window.flightsim && window.flightsim._pageTapePlace(0) > 0, { timeout: 60000 });
+  const takenAt = await takePage.evaluate(() => {
+    const flightsim = window.flightsim;
+    if (flightsim._pageTapePlace(4) !== 1) flightsim._pageTapeAction(1);
+    for (const action of [7, 2, 2]) flightsim._pageTapeAction(action);
+    return flightsim._pageTapePlace(0);
+  });
+  check(takenAt === last - 200, 'o fim e dois segundos para tras levam ao quadro ' + (last - 200) + ': ' + takenAt);
+  await takePage.focus('#canvas');
+  await takePage.keyboard.press('t');
+  await takePage.waitForFunction(() => window.flightsim._pageFlightMode() === 1, { timeout: 10000 });
+  for (const name of ['a', 'c']) await key(takePage, name);
+  await takePage.keyboard.press('q');
+  await takePage.waitForFunction(() => window.flightsim.stopped, { timeout: 10000 });
+  const downloaded = new Promise((resolve) => {
+    let name = '';
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+  });
+  await takePage.click('#download');
+  const takenName = await downloaded;
+  const flown = fs.readFileSync(path.join(downloads, takenName), 'latin1');
+  await takePage.close();
+  const islandFiles = Object.fromEntries(['input.txt', 'terreno.txt'].map((name) =>
+    [name, fs.readFileSync(path.join(island, name))]));
+  const verdict = desktopVerdict(islandFiles, Buffer.from(flown, 'latin1'));
+  check(verdict === 'reproduz\n', 'a fita assumida na pagina reproduz no desktop: ' + JSON.stringify(verdict));
+  const oldEvents = eventsOf(cutTape(exampleTape, takenAt)), newEvents = eventsOf(flown);
+  const taken = newEvents.indexOf('assumir');
+  const prefixSame = taken >= 0 && JSON.stringify(newEvents.slice(0, taken)) === JSON.stringify(oldEvents);
+  check(prefixSame && framesOf(flown.split('\nassumir\n')[0]) === takenAt,
+        'a fita assumida (' + takenName + ') tem os eventos da antiga ate o quadro ' + takenAt + ' e depois o voo: ' +
+        (prefixSame ? '' : 'assumir no evento ' + taken + ' de ' + newEvents.length + '; a antiga tem ' + oldEvents.length +
+         ' ate la; ' + JSON.stringify(flown.slice(0, 300))));
+  const liveKeys = newEvents.slice(taken + 1).filter((event) => event.startsWith('tecla '));
+  check(JSON.stringify(liveKeys) === '["tecla 97","tecla 99","tecla 113"]', 'depois de assumir, as teclas do voo: ' + liveKeys);
 
   // A cut tape: the bar ends where it stops and says so.
   const cutPage = await watch(browser, base, cutTape(exampleTape, 1500), '8');
