@@ -26,14 +26,15 @@ const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-t
 const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'), 'latin1');
 
 // The tape cut just after its frame FRAME (a run split there), without its
-// end line: straight play of it stops at that frame.
+// end line: straight play of it stops at that frame; for 0, just before its
+// first frame (the events before it, which draw nothing, played).
 function cutTape(tape, frame) {
   const lines = tape.split('\n');
   let cut = '', frames = 0;
   for (let number = 1; number <= lines.length; ++number) {
     const line = lines[number - 1];
     const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
-    if (number > 5 && (line.startsWith('fim ') || frames === frame)) break;
+    if (number > 5 && (line.startsWith('fim ') || (frames === frame && (frame > 0 || run)))) break;
     if (run && frames + Number(run[2]) > frame) {
       cut += run[1] + ' ' + (frame - frames) + '\n';
       break;
@@ -103,7 +104,8 @@ function differing(expected, actual) {
   return count;
 }
 
-// The page's straight play of TAPE: its last frame, at speed 8 (each tick
+// The page's straight play of TAPE: its last frame (none: the flight as it
+// starts, before its first frame), at speed 8 (each tick
 // draws the last frame it played, the tape's last among them), drawn again
 // as an expose draws it, and read as it is drawn.
 async function lastFramePlayed(browser, base, tape) {
@@ -248,7 +250,6 @@ try {
   check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
   await cutPage.close();
   for (const [name, frame, picture] of seen) {
-    if (frame === 0) continue;
     const count = differing(await lastFramePlayed(browser, base, frame === last ? exampleTape : cutTape(exampleTape, frame)),
                             picture);
     check(count === 0, 'no quadro ' + name + ' a imagem e a da reproducao direta ate ali: ' + count + ' pixels diferentes');
