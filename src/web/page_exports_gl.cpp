@@ -2,7 +2,6 @@
 #include <string>
 
 #include "controls/key_help.h"
-#include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "main/timeline.h"
@@ -10,11 +9,11 @@
 #include "render/lists_gl.h"
 #include "render/terrain_pieces.h"
 
-// The keys, the pointer, the buttons and the player's keys, as --help lists
+// The keys, the pointer, the buttons and the replay's keys, as --help lists
 // them.
 extern "C" const char* pageKeyHelp()
 {
-    static const std::string text = keyHelp() + playerKeyHelp();
+    static const std::string text = keyHelp();
     return text.c_str();
 }
 
@@ -135,14 +134,15 @@ extern "C" int pageHoldRecorder()
 }
 
 // One of the player's actions on the watched tape, as its keys do in the
-// window (PlayerAction's order: 1 play or pause, 2 and 3 a second back and
+// window (their order in KeyAction: 1 play or pause, 2 and 3 a second back and
 // on, 4 and 5 a frame, 6 and 7 the start and the end, 8 and 9 the markers,
 // 10 and 11 the speed), without the line the window says: 1 if it acted.
 extern "C" int pageTapeAction(int action)
 {
     Flight* flight = watched();
-    const bool known = action > int(PlayerAction::None) && action <= int(PlayerAction::Faster);
-    return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action), false) ? 1 : 0;
+    const int first = int(FIRST_PLAYER_ACTION), count = int(LAST_PLAYER_ACTION) - first + 1;
+    const bool known = action >= 1 && action <= count;
+    return flight && known && actOnReplay(*flight, static_cast<KeyAction>(first + action - 1), false) ? 1 : 0;
 }
 
 // The map from above of the flight on screen: `what` 0 and 1 the terrain's
