@@ -15,6 +15,12 @@ mapCanvas.setAttribute('aria-label', 'O caminho visto de cima');
 
 let view = null;  // {west, north, scale (CSS pixels per metre), rows, terrain}
 
+// The map is read back (getImageData) once drawn and put again at each
+// moment: it and the terrain's image drawn into it are kept in memory, not
+// on the graphics card, whose read back waits for the picture's WebGL work
+// (seconds on a software renderer while a tape plays).
+const mapContext = () => mapCanvas.getContext('2d', { willReadFrequently: true });
+
 // The colour of the program's band K as CSS.
 function bandColour(flightsim, k) {
   const channel = (c) => Math.round(flightsim._pageBandColour(k, c) * 255);
@@ -29,7 +35,7 @@ function terrainImage(flightsim, cellsX, cellsY) {
   const image = document.createElement('canvas');
   image.width = Math.max(1, cellsX);
   image.height = Math.max(1, cellsY);
-  const context = image.getContext('2d');
+  const context = image.getContext('2d', { willReadFrequently: true });
   const colours = [0, 1, 2, 3, 4, BAND_OCEAN].map((k) => bandColour(flightsim, k));
   for (let i = 0; i < cellsX; ++i)
     for (let j = 0; j < cellsY; ++j) {
@@ -60,7 +66,7 @@ export function drawMap(flightsim, rows) {
   mapCanvas.height = Math.round(height * ratio);
   mapCanvas.style.width = width + 'px';
   Object.assign(mapCanvas.dataset, { west: v.west, north: v.north, scale });
-  const context = mapCanvas.getContext('2d');
+  const context = mapContext();
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
   context.fillStyle = bandColour(flightsim, BAND_OCEAN);
   context.fillRect(0, 0, width, height);
@@ -109,7 +115,7 @@ function drawPaths(context, v) {
 // The current aircraft's place in ROW, over the drawn paths.
 export function showMapMoment(row) {
   if (!view || !view.drawn) return;
-  const context = mapCanvas.getContext('2d');
+  const context = mapContext();
   const ratio = window.devicePixelRatio || 1;
   context.putImageData(view.drawn, 0, 0);
   const [x, y] = project(view, row.x_m, row.y_m);
