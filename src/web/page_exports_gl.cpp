@@ -7,6 +7,7 @@
 #include "main/timeline.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
+#include "render/materials.h"
 #include "render/terrain_pieces.h"
 
 // The keys, the pointer, the buttons and the replay's keys, as --help lists
@@ -169,5 +170,11 @@ extern "C" int pageMapBand(int i, int j)
     return drownedCell(flight->state, i, j) ? BAND_COUNT : cellBand(flight->state, i, j);
 }
 
-// The colour of band `band` (BAND_COUNT: the ocean), channel 0 to 2, 0 .. 1.
-extern "C" double pageBandColour(int band, int channel) { return terrainBandColour(band, channel); }
+// The colour of band `band` (BAND_COUNT: the ocean; BAND_COUNT + 1: what
+// shows beyond the ocean and the terrain), channel 0 to 2, 0 .. 1.
+extern "C" double pageBandColour(int band, int channel)
+{
+    if (band == BAND_COUNT + 1)
+        return channel >= 0 && channel < 3 ? BACKGROUND_COLOUR[channel] : 0.0;
+    return terrainBandColour(band, channel);
+}

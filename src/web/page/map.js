@@ -1,5 +1,6 @@
 // The path from above, in the review: the terrain's height bands in the
-// program's own colours (read from the program), the ocean around it, the
+// program's own colours (read from the program), the ocean's rectangle and
+// what shows beyond it, as the program draws them, the
 // path of each aircraft flown coloured by altitude, and the current
 // aircraft's place at the player's moment. A click on the path seeks to the
 // nearest moment. North is up; one scale for east and north.
@@ -7,6 +8,7 @@ const SIZE = 320;       // CSS pixels, the map's width and height at most
 const MARGIN = 8;       // CSS pixels round the terrain and the path
 const NEAR = 24;        // CSS pixels: a click farther from the path seeks nowhere
 const BAND_OCEAN = 5;   // the program's band number of the ocean's colour (its band count)
+const BACKGROUND = 6;   // and of what shows beyond the ocean's rectangle and the terrain
 
 export const mapCanvas = document.createElement('canvas');
 mapCanvas.id = 'review-map';
@@ -68,8 +70,12 @@ export function drawMap(flightsim, rows) {
   Object.assign(mapCanvas.dataset, { west: v.west, north: v.north, scale });
   const context = mapContext();
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
-  context.fillStyle = bandColour(flightsim, BAND_OCEAN);
+  // As the program draws it: the ocean a rectangle, nothing beyond it.
+  context.fillStyle = bandColour(flightsim, BACKGROUND);
   context.fillRect(0, 0, width, height);
+  const [oceanLeft, oceanTop] = project(v, place(4), place(7)), [oceanRight, oceanBottom] = project(v, place(5), place(6));
+  context.fillStyle = bandColour(flightsim, BAND_OCEAN);
+  context.fillRect(oceanLeft, oceanTop, oceanRight - oceanLeft, oceanBottom - oceanTop);
   if (terrain.cellsX > 0 && terrain.cellsY > 0) {
     context.imageSmoothingEnabled = false;
     const [left, top] = project(v, terrain.west, terrain.south + terrain.cellsY);
