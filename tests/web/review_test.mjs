@@ -13,7 +13,8 @@ import { fileURLToPath } from 'node:url';
 import { nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, failures, finish, holdNextProgram, launch, newPage, openOwn, runAfter, serve, text } = await import('./harness.mjs');
+const { check, downloadBy, failures, finish, holdNextProgram, launch, newPage, openOwn, runAfter, serve, text } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -30,22 +31,6 @@ function desktopCsv(name, tape) {
                         { encoding: 'latin1' });
   if (run.status !== 0) throw new Error('o programa do desktop falhou: ' + run.stderr);
   return fs.readFileSync(csvPath);
-}
-
-// The file the page downloads when SELECTOR is clicked: {name, bytes}.
-async function downloadBy(browser, page, selector) {
-  const folder = fs.mkdtempSync(path.join(work, 'baixado-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const done = new Promise((resolve) => {
-    let name = '';
-    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
-    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
-  });
-  await page.click(selector);
-  const name = await done;
-  await session.detach();
-  return { name, bytes: fs.readFileSync(path.join(folder, name)) };
 }
 
 const server = await serve(pageDir);
@@ -71,7 +56,7 @@ try {
     check(!(await page.$eval('#review', (element) => element.hidden)) &&
           /^2053 quadros, /.test(await text(page, 'review-state')),
           'a fita "' + name + '" assistida mostra os seus numeros: ' + JSON.stringify(await text(page, 'review-state')));
-    const downloaded = await downloadBy(browser, page, '#download-csv');
+    const downloaded = await downloadBy(browser, page, '#download-csv', work);
     desktopOrPage = downloaded.bytes;
     const lines = downloaded.bytes.toString('latin1').split('\n');
     if (process.env.FLIGHTSIM) {

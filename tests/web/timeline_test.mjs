@@ -11,7 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, desktopVerdict, failures, key, launch, newPage, serve, text } from './harness.mjs';
+import { check, desktopVerdict, downloadBy, failures, key, launch, newPage, serve, text } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
@@ -201,9 +201,6 @@ try {
   // t after a move back takes the flight over there; "Baixar a fita" then
   // gives the new tape: the old one's events up to that frame, the take-over
   // and the live flight, verifying on the desktop.
-  const session = await browser.target().createCDPSession();
-  const downloads = fs.mkdtempSync(path.join(work, 'baixados-'));
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
   const takePage = await watch(browser, base, exampleTape, '1');
   await takePage.waitForFunction(() => window.flightsim && window.flightsim._pageTapePlace(0) > 0, { timeout: 60000 });
   const takenAt = await takePage.evaluate(() => {
@@ -219,18 +216,12 @@ try {
   for (const name of ['a', 'c']) await key(takePage, name);
   await takePage.keyboard.press('q');
   await takePage.waitForFunction(() => window.flightsim.stopped, { timeout: 10000 });
-  const downloaded = new Promise((resolve) => {
-    let name = '';
-    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
-    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
-  });
-  await takePage.click('#download');
-  const takenName = await downloaded;
-  const flown = fs.readFileSync(path.join(downloads, takenName), 'latin1');
+  const { name: takenName, bytes: takenBytes } = await downloadBy(browser, takePage, '#download', work);
+  const flown = takenBytes.toString('latin1');
   await takePage.close();
   const islandFiles = Object.fromEntries(['input.txt', 'terreno.txt'].map((name) =>
     [name, fs.readFileSync(path.join(island, name))]));
-  const verdict = desktopVerdict(islandFiles, Buffer.from(flown, 'latin1'));
+  const verdict = desktopVerdict(islandFiles, takenBytes);
   check(verdict === 'reproduz\n', 'a fita assumida na pagina reproduz no desktop: ' + JSON.stringify(verdict));
   const oldEvents = eventsOf(cutTape(exampleTape, takenAt)), newEvents = eventsOf(flown);
   const taken = newEvents.indexOf('assumir');
