@@ -1,7 +1,10 @@
 // What the page reads of the program besides running it.
+#include <cstdio>
 #include <string>
 
+#include "controls/controls.h"
 #include "controls/key_help.h"
+#include "controls/key_table.h"
 #include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
@@ -9,6 +12,7 @@
 #include "render/geometry.h"
 #include "render/lists_gl.h"
 #include "render/terrain_pieces.h"
+#include "scenario/scenario.h"
 
 // The keys, the pointer, the buttons and the player's keys, as --help lists
 // them.
@@ -16,6 +20,65 @@ extern "C" const char* pageKeyHelp()
 {
     static const std::string text = keyHelp() + playerKeyHelp();
     return text.c_str();
+}
+
+namespace {
+
+// What a button that types the key of `action` says it does, in the page's
+// words (its accessible name); every action has some.
+std::string buttonWords(KeyAction action)
+{
+    char step[32];
+    switch (action) {
+    case KeyAction::SpeedUp: std::snprintf(step, sizeof step, "velocidade +%g", VEL_STEP); return step;
+    case KeyAction::SlowDown: std::snprintf(step, sizeof step, "velocidade -%g", VEL_STEP); return step;
+    case KeyAction::Stop: return "para";
+    case KeyAction::RollUp: std::snprintf(step, sizeof step, "rolagem +%g", ROLL_STEP); return step;
+    case KeyAction::RollDown: std::snprintf(step, sizeof step, "rolagem -%g", ROLL_STEP); return step;
+    case KeyAction::RollLevel: return "rolagem 0";
+    case KeyAction::NextNave: return "próxima nave";
+    case KeyAction::NextCamera: return "câmera";
+    case KeyAction::Overlay: return "painel de instrumentos";
+    case KeyAction::Quit: return "sai";
+    case KeyAction::TakeOver: return "assume os controles da fita";
+    }
+    return "";
+}
+
+std::string buttonLine(unsigned char key, KeyAction action, bool whileWatching)
+{
+    return std::string(1, static_cast<char>(key)) + '\t' + buttonWords(action) + '\t' + (whileWatching ? "1" : "0") + '\n';
+}
+
+}  // namespace
+
+// The keys of the page's row of buttons (touch.js), from the key table: one
+// line each, "KEY\tWORDS\tWATCHING\n", WATCHING 1 for a key shown only
+// while a tape is watched. The flight's keys, then the replay's take-over
+// (the player bar under the picture has the rest of a replay's).
+extern "C" const char* pageKeyButtons()
+{
+    static std::string lines;
+    if (lines.empty()) {
+        for (int k = 0; k < FLIGHT_KEYS.count; ++k)
+            lines += buttonLine(FLIGHT_KEYS.bindings[k].key, FLIGHT_KEYS.bindings[k].action, false);
+        lines += buttonLine(keyOf(REPLAY_KEYS, KeyAction::TakeOver), KeyAction::TakeOver, true);
+    }
+    return lines.c_str();
+}
+
+// The name of the terrain file that input.txt's `length` bytes at `bytes`
+// name, read by the scenario's own reader (editor.js shows that file beside
+// it); empty when they name none.
+extern "C" const char* pageTerrainName(const char* bytes, int length)
+{
+    static SimState read;
+    read = SimState{};
+    FILE* in = length > 0 ? fmemopen(const_cast<char*>(bytes), size_t(length), "r") : nullptr;
+    readScenarioFrom(in, SCENARIO_FILE, read);
+    if (in)
+        std::fclose(in);
+    return read.arquivoTerreno;
 }
 
 // The tape being watched plays on at `speed` taped ticks per tick from the
