@@ -60,7 +60,7 @@ try {
   await upload(editor, '#files', { 'input.txt': goodBounds + '0\n', 't.txt': '1 2\n3 4\n' });
   await editorHasRun(editor);
   await editor.$eval('#edit-input', (area) => { area.value = ''; });
-  before = await checksDone(editor);
+  const before = await checksDone(editor);
   await editor.type('#edit-input', typed);
   const afterTyping = await findings(editor, before);
   const typedExpected = desktop(flightsim, ['--check', folderWith('digitado', { 'input.txt': typed, 't.txt': '1 2\n3 4\n' })]).out;
@@ -72,7 +72,7 @@ try {
   });
   check(cursor[0] === 'edit-input' && cursor[1] === '-400 500\n'.length + 5, 'a constatacao leva o cursor a linha 2, coluna 6: ' + cursor);
   // "Voar" flies the edited files.
-  let run = await runNumber(editor);
+  const run = await runNumber(editor);
   await editor.click('#fly');
   await runStarted(editor, run);
   check((await text(editor, 'console')).includes(' Yocmin = -400 Yocmax = 0 \n'), 'Voar voa o cenario editado');
