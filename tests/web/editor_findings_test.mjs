@@ -10,15 +10,12 @@ import { checksDone, desktop, editorHasRun, findings, folderWith, removeWork, ru
   from './scenario_files.mjs';
 
 nodeModules();
-const { check, failures, finish, launch, newPage, serve, text } = await import('./harness.mjs');
+const { check, newPage, testPage, text } = await import('./harness.mjs');
 
 const pageDir = pageFolder(process.argv[2]);
 const flightsim = desktopPrograms();
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-try {
+await testPage(pageDir, 'todos os testes dos achados no editor passaram', async (browser, base) => {
   // The editor's findings are the desktop checker's lines, for files opened
   // and for text typed; a finding moves the cursor to its place.
   const goodBounds = '-10 10\n-10 10\n0 2\n0 2\nt.txt\n';
@@ -91,12 +88,4 @@ try {
   }
 
   await editor.close();
-} catch (error) {
-  failures.push('o teste parou: ' + error.message);
-  console.log('FALHA ' + error.stack);
-} finally {
-  await browser.close();
-  server.close();
-  removeWork();
-}
-finish('todos os testes dos achados no editor passaram');
+}, removeWork);

@@ -15,7 +15,7 @@ import { checksDone, desktop, edited, editorHasRun, findings, folderWith, remove
   from './scenario_files.mjs';
 
 nodeModules();
-const { check, failures, finish, launch, newPage, serve, text } = await import('./harness.mjs');
+const { check, newPage, testPage, text } = await import('./harness.mjs');
 
 const pageDir = pageFolder(process.argv[2]);
 const flightsim = desktopPrograms();
@@ -147,10 +147,7 @@ function craftedPngs() {
   };
 }
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-try {
+await testPage(pageDir, 'todos os testes dos mapas de altura passaram', async (browser, base) => {
   const editor = await newPage(browser);
   await editor.goto(base);
   await runStarted(editor, 0);
@@ -210,12 +207,4 @@ try {
         scenarioInPage[2] === fs.readFileSync(path.join(work, 'morro', 'terreno.txt'), 'utf8'),
         'com a caixa marcada, o input.txt e o terreno sao os do pgm2terrain --scenario');
   await editor.close();
-} catch (error) {
-  failures.push('o teste parou: ' + error.message);
-  console.log('FALHA ' + error.stack);
-} finally {
-  await browser.close();
-  server.close();
-  removeWork();
-}
-finish('todos os testes dos mapas de altura passaram');
+}, removeWork);

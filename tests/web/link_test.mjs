@@ -17,8 +17,7 @@ import { desktop, editorHasRun, folderWith, makeLink, noise, removeWork, root, r
   from './scenario_files.mjs';
 
 nodeModules();
-const { RIGHT, check, click, failures, finish, key, launch, linkFiles, newPage, pointer, serve, singleStep, text } =
-  await import('./harness.mjs');
+const { RIGHT, check, click, key, linkFiles, newPage, pointer, singleStep, testPage, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = pageFolder(process.argv[2]);
@@ -77,11 +76,9 @@ async function openWatching(browser, url) {
   }
 }
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-try {
+await testPage(pageDir, 'todos os testes dos links passaram', async (browser, base) => {
+  await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   // A desktop tape, carried in a link the desktop script made, at its pace
   // and at speed 8: the console is the desktop replay's, the page's ticks to
   // the tape's end are the taped ticks, then an eighth of them. A link that
@@ -356,12 +353,4 @@ try {
           what + (refusal ? ' nao abre: ' : ' abre: ') + JSON.stringify(said));
     await page.close();
   }
-} catch (error) {
-  failures.push('o teste parou: ' + error.message);
-  console.log('FALHA ' + error.stack);
-} finally {
-  await browser.close();
-  server.close();
-  removeWork();
-}
-finish('todos os testes dos links passaram');
+}, removeWork);

@@ -9,7 +9,7 @@ import zlib from 'node:zlib';
 import { nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, failures, finish, launch, serve, watchRuns } = await import('./harness.mjs');
+const { check, failures, testPage, watchRuns } = await import('./harness.mjs');
 
 const pageDir = pageFolder(process.argv[2]);
 
@@ -19,10 +19,7 @@ const pageDir = pageFolder(process.argv[2]);
 // straight to WebGL): the limit keeps it from growing.
 const FIRST_FRAME_LIMIT = 180 * 1024;
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-try {
+await testPage(pageDir, 'todos os testes do tamanho da pagina passaram', async (browser, base) => {
   // What a first visit fetches before the first frame, compressed as a
   // server would: a fresh profile, each file the page asked for until its
   // first frame was drawn.
@@ -64,11 +61,4 @@ try {
   count(pageDir);
   console.log('     a pagina inteira, com o conversor e os exemplos: ' + gzipped + ' bytes comprimidos com gzip -9');
   check(gzipped <= 300 * 1024, 'a pagina inteira cabe em 300 KB comprimida');
-} catch (error) {
-  failures.push('o teste parou: ' + error.message);
-  console.log('FALHA ' + error.stack);
-} finally {
-  await browser.close();
-  server.close();
-}
-finish('todos os testes do tamanho da pagina passaram');
+});

@@ -8,8 +8,8 @@ import { converter, CONVERTER, createFlightsim, PROGRAM, programFunctions, runTo
 const inputEditor = document.getElementById('edit-input');
 const terrainEditor = document.getElementById('edit-terrain');
 const terrainLabel = document.getElementById('edit-terrain-name');
-// Test hooks on two of them, for the page's tests (tests/web: the editor's,
-// the links', the actions'), which wait for facts, not for time: the
+// Test hooks on two of them, for the page's tests (tests/web/*_test.mjs),
+// which wait for facts, not for time: the
 // findings' data-pending, 1 while a check is asked for or under way and 0
 // once the list shows the files as they are, and data-checked, the number
 // of the check shown; the heightmap's report's data-converted, the
