@@ -25,29 +25,44 @@ extern "C" const char* pageKeyHelp()
 namespace {
 
 // What a button that types the key of `action` says it does, in the page's
-// words (its accessible name); every action has some.
-std::string buttonWords(KeyAction action)
+// words (its accessible name): printf's pattern and the step it shows.
+struct ButtonWords {
+    const char* pattern;
+    double step;
+};
+ButtonWords buttonWords(KeyAction action)
 {
-    char step[32];
     switch (action) {
-    case KeyAction::SpeedUp: std::snprintf(step, sizeof step, "velocidade +%g", VEL_STEP); return step;
-    case KeyAction::SlowDown: std::snprintf(step, sizeof step, "velocidade -%g", VEL_STEP); return step;
-    case KeyAction::Stop: return "para";
-    case KeyAction::RollUp: std::snprintf(step, sizeof step, "rolagem +%g", ROLL_STEP); return step;
-    case KeyAction::RollDown: std::snprintf(step, sizeof step, "rolagem -%g", ROLL_STEP); return step;
-    case KeyAction::RollLevel: return "rolagem 0";
-    case KeyAction::NextNave: return "próxima nave";
-    case KeyAction::NextCamera: return "câmera";
-    case KeyAction::Overlay: return "painel de instrumentos";
-    case KeyAction::Quit: return "sai";
-    case KeyAction::TakeOver: return "assume os controles da fita";
+    case KeyAction::SpeedUp: return {"velocidade +%g", VEL_STEP};
+    case KeyAction::SlowDown: return {"velocidade -%g", VEL_STEP};
+    case KeyAction::Stop: return {"para", 0};
+    case KeyAction::RollUp: return {"rolagem +%g", ROLL_STEP};
+    case KeyAction::RollDown: return {"rolagem -%g", ROLL_STEP};
+    case KeyAction::RollLevel: return {"rolagem 0", 0};
+    case KeyAction::NextNave: return {"próxima nave", 0};
+    case KeyAction::NextCamera: return {"câmera", 0};
+    case KeyAction::Overlay: return {"painel de instrumentos", 0};
+    case KeyAction::Quit: return {"sai", 0};
+    case KeyAction::TakeOver: return {"assume os controles da fita", 0};
     }
-    return "";
+    return {"", 0};
 }
 
-std::string buttonLine(unsigned char key, KeyAction action, bool whileWatching)
+// The lines of the buttons, as pageKeyButtons gives them.
+struct ButtonLines {
+    char text[1024];
+    size_t used = 0;
+};
+
+void addButton(ButtonLines& lines, unsigned char key, KeyAction action, bool whileWatching)
 {
-    return std::string(1, static_cast<char>(key)) + '\t' + buttonWords(action) + '\t' + (whileWatching ? "1" : "0") + '\n';
+    const ButtonWords words = buttonWords(action);
+    char effect[64];
+    std::snprintf(effect, sizeof effect, words.pattern, words.step);
+    const int added = std::snprintf(lines.text + lines.used, sizeof lines.text - lines.used, "%c\t%s\t%d\n", key, effect,
+                                    whileWatching ? 1 : 0);
+    if (added > 0 && lines.used + size_t(added) < sizeof lines.text)
+        lines.used += size_t(added);
 }
 
 }  // namespace
@@ -58,26 +73,23 @@ std::string buttonLine(unsigned char key, KeyAction action, bool whileWatching)
 // (the player bar under the picture has the rest of a replay's).
 extern "C" const char* pageKeyButtons()
 {
-    static std::string lines;
-    if (lines.empty()) {
+    static ButtonLines lines;
+    if (lines.used == 0) {
         for (int k = 0; k < FLIGHT_KEYS.count; ++k)
-            lines += buttonLine(FLIGHT_KEYS.bindings[k].key, FLIGHT_KEYS.bindings[k].action, false);
-        lines += buttonLine(keyOf(REPLAY_KEYS, KeyAction::TakeOver), KeyAction::TakeOver, true);
+            addButton(lines, FLIGHT_KEYS.bindings[k].key, FLIGHT_KEYS.bindings[k].action, false);
+        addButton(lines, keyOf(REPLAY_KEYS, KeyAction::TakeOver), KeyAction::TakeOver, true);
     }
-    return lines.c_str();
+    return lines.text;
 }
 
-// The name of the terrain file that input.txt's `length` bytes at `bytes`
-// name, read by the scenario's own reader (editor.js shows that file beside
-// it); empty when they name none.
-extern "C" const char* pageTerrainName(const char* bytes, int length)
+// The name of the terrain file that the input.txt in the working folder
+// names, read by the scenario's own reader (editor.js shows that file beside
+// it); empty when it names none.
+extern "C" const char* pageTerrainName()
 {
     static SimState read;
     read = SimState{};
-    FILE* in = length > 0 ? fmemopen(const_cast<char*>(bytes), size_t(length), "r") : nullptr;
-    readScenarioFrom(in, SCENARIO_FILE, read);
-    if (in)
-        std::fclose(in);
+    readScenarioFile(read);
     return read.arquivoTerreno;
 }
 

@@ -35,21 +35,18 @@ export function editedScenario() {
 }
 
 // The name of the terrain file that input.txt's BYTES name, as the program
-// reads it (its own reader, through FUNCTIONS: programFunctions()); without
-// a name, the one named so far.
+// reads it (its own reader, on the file in the file system of FUNCTIONS,
+// programFunctions()); without a name, the one named so far.
 let functions = null;
 function terrainNameOf(bytes) {
   if (!functions) {  // typed before the first run's files came in
     programFunctions().then((made) => { functions = made; showTerrain(); });
     return terrainName;
   }
-  const at = functions._malloc(bytes.length + 1);
-  functions.HEAPU8.set(bytes, at);
-  const name = functions._pageTerrainName(at, bytes.length);
+  functions.FS.writeFile('/input.txt', bytes);
+  const name = functions._pageTerrainName();
   const named = functions.HEAPU8.subarray(name, functions.HEAPU8.indexOf(0, name));
-  const text = named.length ? new TextDecoder().decode(named) : terrainName;
-  functions._free(at);
-  return text;
+  return named.length ? new TextDecoder().decode(named) : terrainName;
 }
 
 const textOf = (bytes) => bytes ? new TextDecoder().decode(bytes) : '';
