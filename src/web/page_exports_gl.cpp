@@ -1,6 +1,7 @@
 // What the page reads of the program besides running it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "controls/controls.h"
 #include "controls/key_help.h"
@@ -12,6 +13,7 @@
 #include "render/lists_gl.h"
 #include "render/materials.h"
 #include "render/terrain_pieces.h"
+#include "review/telemetry.h"
 #include "scenario/scenario.h"
 
 // The keys, the pointer, the buttons and the replay's keys, as --help lists
@@ -253,4 +255,27 @@ extern "C" double pageBandColour(int band, int channel)
     if (band == BAND_COUNT + 1)
         return channel >= 0 && channel < 3 ? BACKGROUND_COLOUR[channel] : 0.0;
     return terrainBandColour(band, channel);
+}
+
+// The page's --telemetry, which plots a tape's numbers without making their
+// text (an hour of it takes seconds to print in the page): called before
+// main, it keeps each frame's numbers (review/telemetry.h) in place of the
+// CSV's lines, and the CSV has only its header. After main,
+// pageTelemetryNumbers gives where they are, TELEMETRY_COLUMNS a frame, and
+// pageTelemetryFrames how many frames.
+extern "C" void pageTakeTelemetry()
+{
+    static std::vector<double>* const numbers = new std::vector<double>;  // never freed: main's exit keeps it
+    numbers->clear();
+    telemetryTaken = numbers;
+}
+
+extern "C" const double* pageTelemetryNumbers()
+{
+    return telemetryTaken ? telemetryTaken->data() : nullptr;
+}
+
+extern "C" int pageTelemetryFrames()
+{
+    return telemetryTaken ? int(telemetryTaken->size() / TELEMETRY_COLUMNS) : 0;
 }
