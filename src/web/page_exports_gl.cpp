@@ -257,17 +257,18 @@ extern "C" double pageBandColour(int band, int channel)
     return terrainBandColour(band, channel);
 }
 
-// The page's --telemetry, which plots a tape's numbers without making their
-// text (an hour of it takes seconds to print in the page): called before
-// main, it keeps each frame's numbers (review/telemetry.h) in place of the
-// CSV's lines, and the CSV has only its header. After main,
-// pageTelemetryNumbers gives where they are, TELEMETRY_COLUMNS a frame, and
-// pageTelemetryFrames how many frames.
-extern "C" void pageTakeTelemetry()
+// The page's telemetry, which plots a tape's numbers without making their
+// text (an hour of it takes seconds to print in the page): with `take` 1,
+// every telemetry from then on (a --telemetry run's, a ghost's) keeps each
+// frame's numbers (review/telemetry.h) in place of the CSV's lines, and the
+// CSV has only its header; with 0, the lines are written again and the
+// numbers let go. After the replay, pageTelemetryNumbers gives where they
+// are, TELEMETRY_COLUMNS a frame, and pageTelemetryFrames how many frames.
+extern "C" void pageTakeTelemetry(int take)
 {
     static std::vector<double>* const numbers = new std::vector<double>;  // never freed: main's exit keeps it
-    numbers->clear();
-    telemetryTaken = numbers;
+    std::vector<double>().swap(*numbers);
+    telemetryTaken = take ? numbers : nullptr;
 }
 
 extern "C" const double* pageTelemetryNumbers()

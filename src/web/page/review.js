@@ -69,7 +69,7 @@ function heading(row) {
 
 // The rows of NUMBERS (a Float64Array, a frame after another) as objects
 // named by the CSV's header NAMES, the values its text reads back as.
-export function rowsOf(names, numbers) {
+function rowsOf(names, numbers) {
   const rows = new Array(Math.floor(numbers.length / names.length));
   for (let k = 0, at = 0; k < rows.length; ++k) {
     const row = {};
@@ -158,17 +158,21 @@ async function telemetryRun(files, tape, name, prepare) {
   return { bytes: run.FS.readFile(path), tool: run.tool };
 }
 
+// The rows of the telemetry PROGRAM kept (_pageTakeTelemetry), named by the
+// header of its CSV's BYTES.
+export function takenRows(program, bytes) {
+  const names = new TextDecoder().decode(bytes).split('\n')[0].split(',');
+  return rowsOf(names, new Float64Array(program.HEAPU8.buffer, program._pageTelemetryNumbers(),
+                                        program._pageTelemetryFrames() * names.length));
+}
+
 // The rows of TAPE (bytes, the file NAME) over FILES: {rows}, or {error}.
 // Replayed as --telemetry does, with its numbers kept in place of the CSV's
 // lines: the text of an hour takes seconds to make in the page, so it is
 // made only for a download (csvOf).
 export async function telemetryOf(files, tape, name) {
-  const made = await telemetryRun(files, tape, name, (tool) => tool._pageTakeTelemetry());
-  if (made.error) return made;
-  const { tool } = made, names = new TextDecoder().decode(made.bytes).split('\n')[0].split(',');
-  const numbers = new Float64Array(tool.HEAPU8.buffer, tool._pageTelemetryNumbers(),
-                                   tool._pageTelemetryFrames() * names.length);
-  return { rows: rowsOf(names, numbers) };
+  const made = await telemetryRun(files, tape, name, (tool) => tool._pageTakeTelemetry(1));
+  return made.error ? made : { rows: takenRows(made.tool, made.bytes) };
 }
 
 // The CSV of TAPE (bytes, the file NAME) over FILES, the desktop's bytes:
