@@ -108,6 +108,27 @@ try {
     check(JSON.stringify(plotted[k]) === JSON.stringify(expected),
           'os graficos aos ' + seconds + ' s: ' + JSON.stringify(plotted[k]) + ' (o CSV: ' + JSON.stringify(expected) + ')');
   });
+  // What the example's tape never has: a heading west of north (the compass
+  // from 0 to 360, clockwise from +y), straight up (no heading), and a
+  // height over neither the terrain nor the ocean (an empty field). Rows of
+  // a CSV as the desktop writes them; the plots' values written out.
+  const OTHER_ROWS = [
+    ['para oeste', '-1.000000,0.000000,0.000000', '75.000000', [75, 75, 0.25, 0, 270]],
+    ['para o sul', '0.000000,-1.000000,0.000000', '75.000000', [75, 75, 0.25, 0, 180]],
+    ['para noroeste', '-0.500000,0.500000,0.000000', '75.000000', [75, 75, 0.25, 0, 315]],
+    ['para cima', '0.000000,0.000000,1.000000', '75.000000', [75, 75, 0.25, 0, null]],
+    ['fora do terreno e do oceano', '0.000000,1.000000,0.000000', '', [75, null, 0.25, 0, 0]],
+  ];
+  const otherPlotted = await page.evaluate(async (header, lines) => {
+    const { parseTelemetry, plotValues } = await import('/review.js');
+    return lines.map((line) => plotValues(parseTelemetry(new TextEncoder().encode(header + '\n' + line + '\n'))[0]));
+  }, names.join(','), OTHER_ROWS.map(([, direction, height]) =>
+    '1,0.000,1,50.000000,-220.000000,75.000000,' + direction + ',0.250000,0.000000,0.000000,0.000000,' + height + ',0'));
+  OTHER_ROWS.forEach(([what, , , expected], k) => {
+    const seen = JSON.stringify(otherPlotted[k].map((v) => Number.isFinite(v) ? Math.round(v * 1e6) / 1e6 : null));
+    check(seen === JSON.stringify(expected), 'os graficos de uma linha ' + what + ': ' + seen + ' (esperado ' +
+          JSON.stringify(expected) + ')');
+  });
   check(/^Quadro \d+, [\d.]+ s: altitude /.test(await text(page, 'review-readout')),
         'e dizem em palavras os valores no cursor: ' + JSON.stringify(await text(page, 'review-readout')));
 
