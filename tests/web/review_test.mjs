@@ -87,6 +87,17 @@ try {
             'comparado com o do desktop)');
     }
   }
+  // The CSV's name is the tape's without a .fita at its end (docs/tapes.md),
+  // for names the example's downloads do not show.
+  const CSV_NAMES = [['aula.fita.txt', 'aula.fita.txt.csv'], ['a.fitas.fita', 'a.fitas.csv'], ['gravado', 'gravado.csv']];
+  const csvNames = await page.evaluate(async (names) => {
+    const { csvName } = await import('/review.js');
+    return names.map(([tape]) => csvName(tape));
+  }, CSV_NAMES);
+  CSV_NAMES.forEach(([tape, expected], k) =>
+    check(csvNames[k] === expected, 'a fita ' + JSON.stringify(tape) + ' baixa os numeros como ' +
+          JSON.stringify(csvNames[k]) + ' (esperado ' + JSON.stringify(expected) + ')'));
+
   // The plots' values at a table of moments are the CSV's: the row of the
   // last frame drawn by then, its altitude, height, speed, roll rate and the
   // heading of its direction.
