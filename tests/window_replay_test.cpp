@@ -98,6 +98,9 @@ TEST(WindowReplay, PacesTapedTicksAndDrawsTheFramesThePaceAllows)
         {"E|", 1, ""},
         // A taped size: the window is made that size unless it has it.
         {"W400x300LF|W0x0LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 0 0\ntique-quadro 1\n"},
+        // A size of which one side is zero (a minimised window) is no size to make.
+        {"W400x300LF|W400x0LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 400 0\ntique-quadro 1\n"},
+        {"W400x300LF|W0x300LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 0 300\ntique-quadro 1\n"},
     };
     for (const Row& row : rows) {
         Playing playing(row.events, row.speed);
@@ -119,6 +122,14 @@ TEST(WindowReplay, HoldsTheTapeUntilTheWindowHasTheTapedSize)
     EXPECT_EQ("LFR600x400LW600x400LF", asked) << "a size the window has already";
     EXPECT_EQ(600, playing.flight->state.windowWidth);
     EXPECT_EQ(400, playing.flight->state.windowHeight);
+}
+
+// A window that never takes the taped size holds the tape a second (100
+// ticks of the timer after the one that asked for it), then the tape plays on.
+TEST(WindowReplay, HoldsTheTapeASecondAtMostForASizeTheWindowNeverTakes)
+{
+    Playing playing("janela 600 400\ntique-quadro 1\n", 1);
+    EXPECT_EQ("R600x400|" + std::string(99, '|') + "LFE|", playing.untilTheEnd());
 }
 
 TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
