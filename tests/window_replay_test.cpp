@@ -93,6 +93,8 @@ TEST(WindowReplay, PacesTapedTicksAndDrawsTheFramesThePaceAllows)
         {"LLF|LFE|", 2, "tique-quadro 3\n"},
         {"LLLFLLLLL|LLFE|", 8, "tique-quadro 3\ntique 5\ntecla 97\nquadro 1\ntique-quadro 2\n"},
         {"LF|LFE|", 1.5, "tique-quadro 2\n"},
+        // Frames without their tick, sixteen at most a tick (tape_player.h).
+        {"FFFFFFFFFFFFFFFF|FFFFLFE|", 1, "quadro 20\ntique-quadro 1\n"},
         // The q that ended the recording ends the tape.
         {"LF|E|", 1, "tique-quadro 1\ntecla 113\n"},
         {"E|", 1, ""},
