@@ -266,6 +266,46 @@ try {
   check(await text(held, 'review-state') === later, 'e a revisao da fita de antes, terminada depois, nao os substitui: ' +
         JSON.stringify(await text(held, 'review-state')));
   await held.close();
+
+  // The map's module held back by the server on the first tape watched,
+  // until a second tape is watched and its review held: the first tape's
+  // map never shows over the second's review, and the second's map shows
+  // once its numbers are in.
+  let mapRequested, mapReleased;
+  const mapWanted = new Promise((resolve) => { mapRequested = resolve; });
+  const mapHeld = new Promise((resolve) => { mapReleased = resolve; });
+  const holding = await serve(pageDir, { hold: async (pathname) => {
+    if (pathname !== '/map.js') return;
+    mapRequested();
+    await mapHeld;
+  } });
+  const second = await newPage(browser);
+  await second.evaluateOnNewDocument(holdNextProgram);
+  await second.evaluateOnNewDocument(() => document.addEventListener('flightsim-run', () => {
+    if (window.holdReview) { window.holdReview = false; window.held = {}; }
+  }));
+  await second.goto('http://127.0.0.1:' + holding.address().port + '/');
+  await runAfter(second, 0);
+  await (await second.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
+  await mapWanted;
+  await second.evaluate(() => { window.holdReview = true; });
+  await (await second.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
+  await second.waitForFunction(() => window.held && window.held.release, { timeout: 20000 });
+  mapReleased();
+  // The module's first tape goes on in the task that has the module, and puts its canvas in first.
+  await second.waitForFunction(() => document.getElementById('review-map') !== null, { timeout: 20000 });
+  const meanwhile = [await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden), await text(second, 'review-state')];
+  check(meanwhile[0] === true && /^Calculando/.test(meanwhile[1]),
+        'o mapa da fita de antes nao aparece enquanto os numeros da seguinte sao calculados: ' +
+        (meanwhile[0] ? 'escondido' : 'mostrado') + ', ' + JSON.stringify(meanwhile[1]));
+  await second.evaluate(() => window.held.release());
+  await second.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
+    .catch(() => {});
+  check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
+        'e o da seguinte aparece com os seus numeros: ' + JSON.stringify(await text(second, 'review-state')));
+  await second.close();
+  holding.close();
 } finally {
   await browser.close();
   server.close();
