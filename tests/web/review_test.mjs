@@ -214,6 +214,23 @@ try {
           'o mapa na celula (' + i + ', ' + j + ') de altura ' + height(i, j) + ': ' + JSON.stringify(seen) +
           ' (esperado ' + JSON.stringify(expected.map(Math.round)) + ')');
   }
+  // Where the current aircraft changes, one path ends and the next starts:
+  // nothing is drawn between them, and the middle of the jump, off the
+  // terrain and away from both paths, shows the ocean.
+  const terrainBox = await page.evaluate(() => [0, 1, 2, 3].map((k) => window.flightsim._pageMapPlace(k)));
+  const jumps = [];
+  for (let k = 1; k < rows.length; ++k) {
+    if (rows[k].nave === rows[k - 1].nave) continue;
+    const x_m = (rows[k].x_m + rows[k - 1].x_m) / 2, y_m = (rows[k].y_m + rows[k - 1].y_m) / 2;
+    const [px, py] = project({ x_m, y_m });
+    const onTerrain = x_m >= terrainBox[0] && x_m <= terrainBox[0] + terrainBox[2] &&
+                      y_m >= terrainBox[1] && y_m <= terrainBox[1] + terrainBox[3];
+    if (onTerrain || pathPoints.some(([qx, qy]) => Math.hypot(qx - px, qy - py) < 8)) continue;
+    const at = (Math.floor(py * ratio) * map.width + Math.floor(px * ratio)) * 4;
+    jumps.push([rows[k].quadro, pixels.slice(at, at + 3)]);
+  }
+  check(jumps.length === 1 && jumps.every(([, seen]) => seen.every((c, k) => Math.abs(c - OCEAN[k] * 255) <= 1)),
+        'nada liga o caminho de uma nave ao da seguinte: o meio do salto mostra o oceano: ' + JSON.stringify(jumps));
   for (const wanted of map.scale > 0 ? [300, 1200, 2000] : []) {
     const b = await box('#review-map'), shrink = b.width / (map.width / (await page.evaluate(() => devicePixelRatio)));
     const [px, py] = project(rows[wanted]);
@@ -279,18 +296,28 @@ try {
     mapRequested();
     await mapHeld;
   } });
+  // Every program made after the second tape's run starts waits (its
+  // review's, and a check's that may come first) until the test lets them go.
   const second = await newPage(browser);
-  await second.evaluateOnNewDocument(holdNextProgram);
-  await second.evaluateOnNewDocument(() => document.addEventListener('flightsim-run', () => {
-    if (window.holdReview) { window.holdReview = false; window.held = {}; }
-  }));
+  await second.evaluateOnNewDocument(() => {
+    const instantiate = WebAssembly.instantiate;
+    window.heldPrograms = [];
+    WebAssembly.instantiate = function(...args) {
+      const made = instantiate.apply(this, args);
+      if (!window.holdPrograms) return made;
+      return new Promise((resolve, reject) => window.heldPrograms.push(() => made.then(resolve, reject)));
+    };
+    document.addEventListener('flightsim-run', () => {
+      if (window.holdReview) { window.holdReview = false; window.holdPrograms = true; }
+    });
+  });
   await second.goto('http://127.0.0.1:' + holding.address().port + '/');
   await runAfter(second, 0);
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
   await mapWanted;
   await second.evaluate(() => { window.holdReview = true; });
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
-  await second.waitForFunction(() => window.held && window.held.release, { timeout: 20000 });
+  await second.waitForFunction(() => window.heldPrograms.length > 0, { timeout: 20000 });
   mapReleased();
   // The module's first tape goes on in the task that has the module, and puts its canvas in first.
   await second.waitForFunction(() => document.getElementById('review-map') !== null, { timeout: 20000 });
@@ -298,7 +325,10 @@ try {
   check(meanwhile[0] === true && /^Calculando/.test(meanwhile[1]),
         'o mapa da fita de antes nao aparece enquanto os numeros da seguinte sao calculados: ' +
         (meanwhile[0] ? 'escondido' : 'mostrado') + ', ' + JSON.stringify(meanwhile[1]));
-  await second.evaluate(() => window.held.release());
+  await second.evaluate(() => {
+    window.holdPrograms = false;
+    for (const release of window.heldPrograms) release();
+  });
   await second.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
   await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
     .catch(() => {});
