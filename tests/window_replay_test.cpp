@@ -174,4 +174,35 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
               text);
 }
 
+// t makes the flight live in the window as it is now: a live size that
+// differs from the taped one in either side is the flight's from there on,
+// and taped after the take-over.
+TEST(WindowReplay, ATakeOverGoesOnInTheWindowsLiveSize)
+{
+    struct Row {
+        int liveWidth, liveHeight;
+        const char* expectedAfter;  // the tape after its take-over mark
+    };
+    const Row rows[] = {
+        {700, 420, "janela 700 420\n"},
+        {700, 300, "janela 700 300\n"},
+        {400, 420, "janela 400 420\n"},
+        {400, 300, ""},
+    };
+    for (const Row& row : rows) {
+        Playing playing("janela 400 300\ntique-quadro 3\n", 1, {"--record", "again.fita"});
+        ASSERT_EQ(-1, openRunFiles(*playing.started.run));
+        playing.tick();
+        handleWindowEvent(*playing.flight, windowEvent(row.liveWidth, row.liveHeight));
+        handleWindowEvent(*playing.flight, keyEvent('t'));
+        const std::string where = std::to_string(row.liveWidth) + " x " + std::to_string(row.liveHeight);
+        EXPECT_EQ(row.liveWidth, playing.flight->state.windowWidth) << where;
+        EXPECT_EQ(row.liveHeight, playing.flight->state.windowHeight) << where;
+        EXPECT_EQ(0, endFlight(*playing.flight, *playing.started.run, 0));
+        std::string text = fileText(playing.started.folder.path("again.fita"));
+        text = text.substr(text.find("\nassumir\n") + 9);
+        EXPECT_EQ(row.expectedAfter, text.substr(0, text.find("fim "))) << where;
+    }
+}
+
 }  // namespace

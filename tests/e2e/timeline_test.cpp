@@ -171,7 +171,8 @@ TEST(Timeline, PauseHoldsTheFrameAndStepsGoOneFrameEachWay)
 // What each player's key says it did, in turn from a replay under way: a
 // frame on pauses, Page Down past the last marker goes to the end and Page
 // Up back to that marker (the pause, where the tape's right button first
-// goes down), the speed doubles and halves up to 8 and down to 0.25.
+// goes down), Home from the end to the start, the speed doubles and halves
+// up to 8 and down to 0.25.
 TEST(Timeline, EachPlayersKeySaysWhereItWent)
 {
     const std::string tape = exampleTape();
@@ -187,6 +188,7 @@ TEST(Timeline, EachPlayersKeySaysWhereItWent)
         {{"space"}, "reproducao segue no quadro "},
         {{"End", "Left", "Next"}, "reproducao segue no quadro 2053 de 2053 (21.64 s de 21.64 s), o fim da fita"},
         {{"End", "Left", "Prior"}, "reproducao segue no quadro " + std::to_string(paused) + " de 2053 "},
+        {{"End", "Home"}, "reproducao segue no quadro 0 de 2053 "},
         {{"plus", "plus", "plus", "plus"}, "reproducao a velocidade 8"},
         {{"minus", "minus", "minus", "minus", "minus", "minus"}, "reproducao a velocidade 0.25"},
     };
