@@ -170,6 +170,11 @@ try {
     if (expected !== null) check(frame === expected, 'a tecla ' + name + ' na barra leva ao quadro ' + expected + ': ' + frame);
     else check(name === 'PageUp' ? frame < before : frame > before, 'a tecla ' + name + ' leva a um marcador: ' + before + ' a ' + frame);
     check(said.endsWith('quadro ' + frame + ' de ' + last), 'a barra diz o quadro: ' + said);
+    // At the start and the end, the whole of its words: the time of the
+    // tape's 2164 ticks of 10 ms, and nothing of a cut on a whole tape.
+    const whole = { Home: '0,00 s de 21,64 s · quadro 0 de 2053', End: '21,64 s de 21,64 s · quadro 2053 de 2053' }[name];
+    const cutSaid = await barPage.$eval('#player-cut', (element) => element.textContent);
+    if (whole) check(said === whole && cutSaid === '', 'a barra diz ' + JSON.stringify(said) + ', ' + JSON.stringify(cutSaid));
   }
   const tickCount = await barPage.$$eval('#player-bar .tick', (list) => list.length);
   check(tickCount === ends[2], 'a barra mostra os ' + ends[2] + ' marcadores: ' + tickCount);
