@@ -231,7 +231,9 @@ try {
   }
   check(jumps.length === 1 && jumps.every(([, seen]) => seen.every((c, k) => Math.abs(c - OCEAN[k] * 255) <= 1)),
         'nada liga o caminho de uma nave ao da seguinte: o meio do salto mostra o oceano: ' + JSON.stringify(jumps));
-  for (const wanted of map.scale > 0 ? [300, 1200, 2000] : []) {
+  // At the page's width, and on a phone's, where the map is shown smaller than drawn.
+  for (const [wanted, phone] of map.scale > 0 ? [[300, false], [1200, false], [2000, false], [1200, true]] : []) {
+    if (phone) await page.setViewport({ width: 240, height: 640 });
     const b = await box('#review-map'), shrink = b.width / (map.width / (await page.evaluate(() => devicePixelRatio)));
     const [px, py] = project(rows[wanted]);
     const x = Math.round(b.left + px * shrink), y = Math.round(b.top + py * shrink);
@@ -243,7 +245,7 @@ try {
     check(k >= 0 && Math.abs(distances[k] - distances[nearest]) < 1e-9,
           'um clique no mapa sobre o quadro ' + rows[wanted].quadro + ' vai ao mais proximo, ' + rows[nearest].quadro +
           ': foi ao ' + frame + (k >= 0 ? ' (a ' + distances[k].toFixed(2) + ' px; o mais proximo a ' +
-          distances[nearest].toFixed(2) + ' px)' : ''));
+          distances[nearest].toFixed(2) + ' px)' : '') + (phone ? ', num telefone, o mapa a ' + shrink.toFixed(2) : ''));
   }
 
   await page.click('#fly');

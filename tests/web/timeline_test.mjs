@@ -176,6 +176,21 @@ try {
     const cutSaid = await barPage.$eval('#player-cut', (element) => element.textContent);
     if (whole) check(said === whole && cutSaid === '', 'a barra diz ' + JSON.stringify(said) + ', ' + JSON.stringify(cutSaid));
   }
+  // With Ctrl or Alt the keys are the browser's (Ctrl+Page Down the next
+  // tab): the tape stays where it is and the browser has the key.
+  await barPage.evaluate(() => document.addEventListener('keydown', (event) => {
+    window.lastKeyTaken = event.defaultPrevented;
+  }));
+  for (const modifier of ['Control', 'Alt']) {
+    await barPage.keyboard.press('Home');
+    await barPage.keyboard.down(modifier);
+    await barPage.keyboard.press('PageDown');
+    await barPage.keyboard.up(modifier);
+    const [frame] = await where();
+    const taken = await barPage.evaluate(() => window.lastKeyTaken);
+    check(frame === 0 && taken === false, modifier + '+PageDown na barra fica com o navegador: quadro ' + frame +
+          (taken ? ', a tecla tomada pela pagina' : ''));
+  }
   const tickCount = await barPage.$$eval('#player-bar .tick', (list) => list.length);
   check(tickCount === ends[2], 'a barra mostra os ' + ends[2] + ' marcadores: ' + tickCount);
   // A click at the middle of the bar goes to the frame there, and its
@@ -198,8 +213,11 @@ try {
   const cutPage = await watch(browser, base, cutTape(exampleTape, 1500), '8');
   await cutPage.waitForFunction(() => window.endSaid && !document.getElementById('player-bar').hidden, { timeout: 60000 });
   const cutWords = await cutPage.evaluate(() => [window.flightsim._pageTapePlace(1),
-                                                  document.getElementById('player-cut').textContent]);
+                                                  document.getElementById('player-cut').textContent,
+                                                  document.getElementById('player-play').textContent]);
   check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
+  // Played to its end, the tape holds there: the button offers to go on.
+  check(cutWords[2] === 'Continuar', 'e no fim o botao diz Continuar: ' + cutWords[2]);
   await cutPage.close();
   for (const [name, frame, picture] of seen) {
     if (frame === 0) continue;
