@@ -95,12 +95,34 @@ for name in boa cortada difere; do
   "$program" --replay "$work/fitas/$name.fita" --telemetry "$work/$name-one.csv" "$work/sc" 2>/dev/null
   expect "a telemetria de $name.fita" 0 0 cmp -s "$work/csv/$name.csv" "$work/$name-one.csv"
 done
+# With --verify too, a tape that differs is exported whole all the same.
+run --replay fitas/difere.fita --telemetry difere-conferida.csv --verify sc
+expect "--telemetry --verify de uma fita que difere" 1 $? all 'same "$work/out" "$differs"' \
+  'cmp -s "$work/difere-conferida.csv" "$work/difere-one.csv"'
+
+# --force: a tape of another scenario's digests replayed on this one, and on
+# a folder without input.txt, where it differs before its first frame.
+mkdir "$work/vazia"
+run --verify --force fitas/outra.fita sc
+expect "--verify --force de outro cenario" 0 $? same "$work/out" "fitas/outra.fita: reproduz
+1 fita: reproduzem 1; a pior: reproduz (status 0)"
+run --verify fitas/boa.fita vazia
+expect "--verify sem input.txt" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: nao ha input.txt em \"$work/vazia\", a pasta procurada: de a pasta do cenario com que as fitas foram gravadas (flightsim --verify FITA... PASTA)"'
+run --verify --force fitas/boa.fita vazia
+expect "--verify --force sem input.txt" 1 $? all 'empty "$work/err"' \
+  'same "$work/out" "fitas/boa.fita: difere antes do primeiro quadro (linha 6 da fita): o console e as naves
+1 fita: diferem 1; a pior: difere (status 1)"'
 # shellcheck disable=SC2086
 run --telemetry csv fitas/boa.fita sc
 expect "pasta que nao esta vazia" 2 $? same "$work/err" \
   'erro: nao foi possivel gravar a telemetria em "csv": a pasta nao esta vazia (use --force para gravar nela assim mesmo)'
 mkdir "$work/outra"
 cp "$tape" "$work/outra/boa.fita"
+# The root as the CSVs' folder is named as given, / (and refused, as it is not empty).
+run --telemetry / fitas/boa.fita sc
+expect "a raiz como pasta" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: nao foi possivel gravar a telemetria em \"/\": a pasta nao esta vazia (use --force para gravar nela assim mesmo)"'
 run --telemetry csv/ --force fitas/boa.fita outra/boa.fita sc
 expect "dois CSV de mesmo nome" 2 $? same "$work/out" "fitas/boa.fita: reproduz
 outra/boa.fita: recusada: a telemetria \"csv/boa.csv\" seria tambem a da fita \"fitas/boa.fita\"
