@@ -56,6 +56,10 @@ try {
   await page.goto(base);
   await runAfter(page, 0);
   check(await page.$eval('#review', (element) => element.hidden), 'a revisao fica escondida num voo ao vivo');
+  // The map's module is the review's alone: a live flight never fetches it.
+  const fetchedLive = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname));
+  check(fetchedLive.length > 0 && !fetchedLive.includes('/map.js'),
+        'e um voo ao vivo nao busca o modulo do mapa: ' + fetchedLive.filter((name) => name.endsWith('.js')).join(', '));
 
   const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'));
   let desktopOrPage = null;  // the CSV last downloaded
