@@ -157,5 +157,20 @@ expect "Ctrl-C sob --telemetry" 130 $? all '[ ! -e "$work/longa.csv" ]' no_tempo
 interrupt --telemetry longas longa.fita sc
 expect "Ctrl-C sob --telemetry PASTA" 130 $? all '[ -z "$(ls "$work/longas")" ]' no_temporaries 'empty "$work/out"'
 
+# Each tape's line reaches a pipe as soon as it and those before it are
+# done: the first is read while the twenty hours still play, and Ctrl-C
+# then ends the run with nothing more said.
+mkfifo "$work/linhas"
+(cd "$work" && exec "$program" --telemetry lista fitas/boa.fita longa.fita sc >"$work/linhas" 2>"$work/err") &
+pid=$!
+exec 3<"$work/linhas"
+IFS= read -r first <&3
+kill -INT "$pid"
+wait "$pid"
+status=$?
+cat <&3 >"$work/out"
+exec 3<&-
+expect "cada linha no cano assim que sai" 130 $status all '[ "$first" = "fitas/boa.fita: reproduz" ]' 'empty "$work/out"'
+
 [ "$failures" -eq 0 ] || { echo "$failures falha(s)"; exit 1; }
 echo "telemetria e revisao de varias fitas como esperado"
