@@ -216,8 +216,11 @@ try {
                                                   document.getElementById('player-cut').textContent,
                                                   document.getElementById('player-play').textContent]);
   check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
-  // Played to its end, the tape holds there: the button offers to go on.
-  check(cutWords[2] === 'Continuar', 'e no fim o botao diz Continuar: ' + cutWords[2]);
+  // Played to its end, the tape holds there: the button offers to go on
+  // (the bar is shown anew ten times a second).
+  const playWords = await cutPage.waitForFunction(() => document.getElementById('player-play').textContent === 'Continuar',
+                                                  { timeout: 20000 }).then(() => 'Continuar', () => cutWords[2]);
+  check(playWords === 'Continuar', 'e no fim o botao diz Continuar: ' + playWords);
   await cutPage.close();
   for (const [name, frame, picture] of seen) {
     if (frame === 0) continue;
