@@ -131,8 +131,10 @@ try {
     ['fora do terreno e do oceano', '0.000000,1.000000,0.000000', '', [75, null, 0.25, 0, 0]],
   ];
   const otherPlotted = await page.evaluate(async (header, lines) => {
-    const { parseTelemetry, plotValues } = await import('/review.js');
-    return lines.map((line) => plotValues(parseTelemetry(new TextEncoder().encode(header + '\n' + line + '\n'))[0]));
+    const { plotValues } = await import('/review.js');
+    const names = header.split(',');
+    return lines.map((line) => plotValues(Object.fromEntries(
+      line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)]))));
   }, names.join(','), OTHER_ROWS.map(([, direction, height]) =>
     '1,0.000,1,50.000000,-220.000000,75.000000,' + direction + ',0.250000,0.000000,0.000000,0.000000,' + height + ',0'));
   OTHER_ROWS.forEach(([what, , , expected], k) => {
