@@ -75,7 +75,7 @@ target_link_options(pgm2terrain PRIVATE
 # The page: the program, the page's own files and the bundled examples.
 minified_script(flightsim)
 minified_script(pgm2terrain)
-set(PAGE_FILES index.html early.js main.js run.js program.js status.js player.js open.js send.js review.js map.js page.css console_text.js links.js watch.js editor.js offline.js
+set(PAGE_FILES index.html early.js main.js run.js program.js status.js player.js open.js send.js review.js map.js compare.js page.css console_text.js links.js watch.js editor.js offline.js
   manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
