@@ -168,6 +168,29 @@ try {
         'o fantasma de B no quadro ' + seen + ' em (' + px.toFixed(1) + ', ' + py.toFixed(1) + '), de baixo: ' +
         JSON.stringify(near));
 
+  // Carried in a link: the page's own (Enviar), and one made by scripts/make-link.py, open the
+  // same comparison; a link without compared tapes stays of the second format.
+  await page.click('#send');
+  await page.waitForFunction(() => document.getElementById('link').value);
+  const sent = await page.$eval('#link', (field) => field.value);
+  check(/&comparar\.b\.fita=[A-Za-z0-9_-]+\.[0-9a-f]{8}&formato=3$/.test(sent), 'o link enviado leva a fita comparada: ...' +
+        sent.slice(-60));
+  const made = spawnSync('python3', [path.join(root, 'scripts', 'make-link.py'), base, '--example', 'island',
+                                     tapeFile('a.fita', tapeA), '--compare', tapeFile('b.fita', tapeB)], { encoding: 'utf8' });
+  const plain = spawnSync('python3', [path.join(root, 'scripts', 'make-link.py'), base, '--example', 'island',
+                                      tapeFile('a.fita', tapeA)], { encoding: 'utf8' });
+  check(/&formato=2$/.test(plain.stdout.trim()), 'sem fitas comparadas, o link e do formato 2: ...' + plain.stdout.trim().slice(-30));
+  for (const [what, link] of [['enviado', sent], ['do make-link.py', made.stdout.trim()]]) {
+    const opened = await newPage(browser);
+    await opened.goto(link);
+    await opened.waitForFunction(() => /comparada/.test((document.getElementById('compare-state') || {}).textContent),
+                                 { timeout: 60000 });
+    const items = await opened.$$eval('#compare-legend li', (list) => list.map((item) => item.textContent));
+    check(items.length === 2 && items[1] === legend[1],
+          'o link ' + what + ' abre a comparacao: ' + JSON.stringify(items));
+    await opened.close();
+  }
+
   // Thirty tapes compared: nothing thrown (the tab counts its errors), thirty named.
   await page.click('#compare-clear');
   const thirty = Array.from({ length: 30 }, (unused, k) => tapeFile('aluno ' + (k + 1) + '.fita', k % 2 ? tapeA : tapeB));
