@@ -110,15 +110,22 @@ function drawPaths(context, v) {
   if (drawing >= 0) context.stroke();
 }
 
-// A compared tape's path in its colour and dash, a new aircraft a path of its own.
+// A compared tape's path in its colour and dash, a new aircraft a path of
+// its own; a point less than a pixel from the last one drawn is left out
+// (a dashed path of thousands of points takes the canvas seconds).
 function drawComparedPath(context, v, { rows, colour, dash }) {
   context.strokeStyle = colour;
   context.lineWidth = 1.5;
   context.setLineDash(dash);
   context.beginPath();
+  let lastX = 0, lastY = 0;
   rows.forEach((row, k) => {
     const [x, y] = project(v, row.x_m, row.y_m);
-    if (k === 0 || rows[k - 1].nave !== row.nave) context.moveTo(x, y); else context.lineTo(x, y);
+    const starts = k === 0 || rows[k - 1].nave !== row.nave;
+    if (!starts && Math.hypot(x - lastX, y - lastY) < 1 && k !== rows.length - 1) return;
+    if (starts) context.moveTo(x, y); else context.lineTo(x, y);
+    lastX = x;
+    lastY = y;
   });
   context.stroke();
   context.setLineDash([]);
