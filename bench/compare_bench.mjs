@@ -11,7 +11,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, newPage, serve } from '../tests/web/harness.mjs';
+import { launch, newPage, serve, withKeyAfter } from '../tests/web/harness.mjs';
 
 const [pageDir, tapePath, secondsArgument] = process.argv.slice(2);
 const seconds = Number(secondsArgument);
@@ -19,24 +19,10 @@ const TAPES = 30;
 const tape = fs.readFileSync(tapePath, 'latin1');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'compare-bench-'));
 
-// TAPE with the key a after its frame FRAME.
-function spedUp(text, frame) {
-  let frames = 0;
-  return text.split('\n').map((line) => {
-    const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
-    if (!run || frames >= frame || frames + Number(run[2]) < frame) {
-      frames += run ? Number(run[2]) : 0;
-      return line;
-    }
-    const before = frame - frames, after = frames + Number(run[2]) - frame;
-    frames += Number(run[2]);
-    return (before ? run[1] + ' ' + before + '\n' : '') + 'tecla 97' + (after ? '\n' + run[1] + ' ' + after : '');
-  }).join('\n');
-}
 const frames = tape.split('\n').reduce((sum, line) => sum + Number((/^(?:quadro|tique-quadro) ([0-9]+)$/.exec(line) || [0, 0])[1]), 0);
 const files = Array.from({ length: TAPES }, (unused, k) => {
   const file = path.join(work, 'aluno ' + (k + 1) + '.fita');
-  fs.writeFileSync(file, spedUp(tape, Math.round((k + 1) * frames / (TAPES + 1))), 'latin1');
+  fs.writeFileSync(file, withKeyAfter(tape, Math.round((k + 1) * frames / (TAPES + 1))), 'latin1');
   return file;
 });
 fs.writeFileSync(path.join(work, 'voo.fita'), tape, 'latin1');

@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, finish, launch, newPage, runAfter, serve, text } = await import('./harness.mjs');
+const { check, finish, launch, newPage, runAfter, serve, text, withKeyAfter } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -42,22 +42,6 @@ function desktopRows(name, tape) {
   const lines = fs.readFileSync(csv, 'latin1').split('\n');
   const names = lines[0].split(',');
   return lines.slice(1, -1).map((line) => Object.fromEntries(line.split(',').map((field, k) => [names[k], Number(field)])));
-}
-
-// TAPE with the key a (speed up 5 m a step) after its frame FRAME, a run
-// of frames split there.
-function spedUp(tape, frame) {
-  let frames = 0;
-  return tape.split('\n').map((line) => {
-    const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
-    if (!run || frames >= frame || frames + Number(run[2]) < frame) {
-      frames += run ? Number(run[2]) : 0;
-      return line;
-    }
-    const before = frame - frames, after = frames + Number(run[2]) - frame;
-    frames += Number(run[2]);
-    return (before ? run[1] + ' ' + before + '\n' : '') + 'tecla 97' + (after ? '\n' + run[1] + ' ' + after : '');
-  }).join('\n');
 }
 
 // The tape cut after its frame FRAME, without its end line.
@@ -103,7 +87,7 @@ try {
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.flightsim.stopped);
   const tapeA = Buffer.from(await page.evaluate(() => Array.from(window.flightsim.FS.readFile('/voo.fita')))).toString('latin1');
-  const tapeB = spedUp(tapeA, SPED_UP_AT);
+  const tapeB = withKeyAfter(tapeA, SPED_UP_AT);
   const rowsA = desktopRows('a.fita', tapeA), rowsB = desktopRows('b.fita', tapeB);
   // The parting, worked out from the desktop's numbers.
   const atMoment = (rows, seconds) => rows.filter((row) => row.tempo_s <= seconds + 1e-9).pop() || rows[0];
