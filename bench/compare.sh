@@ -16,18 +16,7 @@ pace=${1:-5} flight=120
 [[ "$pace" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [SEGUNDOS | --short]" >&2; exit 2; }
 "$root/scripts/install-deps.sh" web-test
 build=$root/build
-mkdir -p "$build"
-if ! build_targets "$build" -- tape_maker >"$build/bench-build.log" 2>&1; then
-  tail -30 "$build/bench-build.log" >&2
-  echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
-  exit 1
-fi
-page=$("$root/scripts/build-web.sh" 2>"$build/bench-web-build.log" | tail -1) || {
-  tail -30 "$build/bench-web-build.log" >&2
-  echo "bench: a compilacao da pagina falhou; saida inteira em $build/bench-web-build.log" >&2
-  exit 1
-}
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+bench_page_builds "$build" tape_maker || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/examples/island/input.txt" "$root/examples/island/terreno.txt" "$work/"
