@@ -103,11 +103,14 @@ try {
   await page.waitForFunction((run) => window.flightsim.pageRun > run, { timeout: 20000 }, run);
   await page.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
   await page.evaluate(() => window.flightsim._pageTapePlace(4) === 1 || window.flightsim._pageTapeAction(1));
-  await (await page.$('#review input[type=file]')).uploadFile(tapeFile('b.fita', tapeB), tapeFile('outro.fita', other));
+  await (await page.$('#review input[type=file]')).uploadFile(tapeFile('b.fita', tapeB), tapeFile('outro.fita', other),
+                                                            tapeFile('notas.txt', 'nada de fita\n'));
   await page.waitForFunction(() => /comparada/.test((document.getElementById('compare-state') || {}).textContent), { timeout: 60000 })
     .catch(async (error) => { throw new Error(error.message + ': ' + await page.$eval('#review', (review) => review.textContent)); });
   const state = await text(page, 'compare-state');
   check(/"outro\.fita" é de outro cenário/.test(state), 'a fita de outro cenario e recusada em palavras: ' + JSON.stringify(state));
+  check(/"notas\.txt" não é uma fita que o programa lê/.test(state), 'e um arquivo que nao e fita tambem: ' +
+        JSON.stringify(state));
   check(/mais de 1 m/.test(state), 'a pagina diz a distancia de separar-se: ' + JSON.stringify(state));
   const legend = await page.$$eval('#compare-legend li', (items) => items.map((item) => item.textContent));
   check(legend.length === 2 && legend[0].startsWith('1. a.fita') && legend[1].startsWith('2. b.fita'),
@@ -175,13 +178,23 @@ try {
     await opened.close();
   }
 
+  // The same tape watched again (Assistir) compares the same tapes again.
+  const before = await page.evaluate(() => window.flightsim.pageRun);
+  await page.click('#watch');
+  await page.waitForFunction((before) => window.flightsim.pageRun > before &&
+    /^1 fita comparada/.test(document.getElementById('compare-state').textContent), { timeout: 60000 }, before)
+    .catch(async (error) => { throw new Error(error.message + ': ' + await text(page, 'compare-state') + ' / ' +
+                                              await text(page, 'status')); });
+  const again = await page.$$eval('#compare-legend li', (items) => items.map((item) => item.textContent));
+  check(JSON.stringify(again) === JSON.stringify(legend), 'assistida de novo, a fita compara as mesmas: ' + JSON.stringify(again));
+
   // Thirty tapes compared: nothing thrown (the tab counts its errors), thirty named.
   await page.click('#compare-clear');
   const thirty = Array.from({ length: 30 }, (unused, k) => tapeFile('aluno ' + (k + 1) + '.fita', k % 2 ? tapeA : tapeB));
   await (await page.$('#review input[type=file]')).uploadFile(...thirty);
   await page.waitForFunction(() => /^30 fitas comparadas/.test(document.getElementById('compare-state').textContent),
                              { timeout: 120000 });
-  await page.evaluate(() => window.flightsim._pageTapeAction(1));
+  await page.evaluate(() => window.flightsim._pageTapePlace(4) !== 1 || window.flightsim._pageTapeAction(1));
   await page.waitForFunction(() => window.flightsim._pageTapePlace(0) > 300 || window.flightsim._pageTapePlace(5) === 1,
                              { timeout: 60000 });
   const names = await page.$$eval('#compare-legend li', (items) => items.map((item) => item.textContent.split(' (')[0]));
