@@ -72,7 +72,7 @@ try {
   // Until the page has painted what the comparison drew.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const painted = Date.now() - started;
-  const heap = await page.evaluate(() => window.flightsim.HEAP8.length);
+  const heap = await page.evaluate(() => window.flightsim.HEAPU8.length);
   if (process.env.PROFILE) {
     const session = await page.createCDPSession();
     await session.send('Profiler.enable');
