@@ -5,17 +5,14 @@
 //   arquivo.NAME=DATA[.CHECK]  one scenario file, NAME percent-encoded
 //   fita=DATA[.CHECK]          a tape, played when the link is opened
 //   velocidade=X               the replay's speed, 0.25 to 8
-//   comparar.NAME=DATA.CHECK   a tape compared with it, NAME percent-encoded;
-//                              as many as are compared, in their order
-//   formato=N                  the format's version, last: 3 with tapes
-//                              compared, else 2 (which older pages open)
+//   comparar.NAME=DATA.CHECK   a tape compared with it, as many as there are
+//   formato=N                  the format's version, last: 3 with comparar, else 2
 // DATA is the file's bytes compressed with raw deflate and written in
 // base64url without padding; CHECK, the CRC-32 of the file's bytes as
 // inflated, in 8 lower-case hexadecimal digits. A link without a version is
 // of the first format, which had no checks; a link of the second has every
 // check and ends with its version, so that a link cut anywhere is told apart
-// from a whole one. The third adds the compared tapes, and nothing else: a
-// link without them is written as of the second.
+// from a whole one; the third adds comparar.
 import { EXAMPLES, exampleFiles, FIRST_EXAMPLE, fly, OWN_FILES } from './run.js';
 import { watchTape, watchedSpeed } from './watch.js';
 

@@ -21,13 +21,12 @@ downloadButton.type = 'button';
 downloadButton.textContent = 'Baixar os números (CSV)';
 downloadButton.title = 'Uma linha por quadro: o tempo, a posição, a direção, a velocidade, as taxas, a altura e a câmera';
 region.setAttribute('aria-labelledby', title.id);
-// Other tapes of the scenario compared with the one watched (compare.js,
-// loaded when the first is chosen).
+// Tapes compared with it: compare.js, loaded when the first is chosen.
 const compareButton = document.createElement('button');
 compareButton.id = 'compare-button';
 compareButton.type = 'button';
 compareButton.textContent = 'Comparar com outras fitas…';
-compareButton.title = 'Fitas do mesmo cenário, desenhadas juntas: cada nave em sua cor, na imagem, no mapa e nos gráficos';
+compareButton.title = 'Fitas do mesmo cenário, cada nave em sua cor';
 const comparePicker = document.createElement('input');
 comparePicker.type = 'file';
 comparePicker.multiple = true;
@@ -114,9 +113,7 @@ export function rowAt(rows, seconds) {
   return rows[low];
 }
 
-// The tapes compared with the one watched, which compare.js keeps in its
-// run (run.compared: {name, bytes, rows, colour, dash, number}), each drawn
-// in its colour and its dash on the plots and the map.
+// The tapes compared, kept by compare.js in the run (run.compared).
 const comparedOf = (entry) => (entry && entry.run.compared) || [];
 export const WATCHED_COLOUR = '#1a5fb4';  // the watched tape's line on the plots
 
@@ -125,8 +122,8 @@ export function plotValues(row) {
   return PLOTS.map((plot) => plot.value(row));
 }
 
-// The lowest and highest of VALUE in ROWS for each of COLUMNS columns of
-// pixels over the time 0 .. END: an hour's tape draws as fast as a minute's.
+// VALUE's lowest and highest in each of COLUMNS columns over 0 .. END
+// seconds: an hour's tape draws as fast as a minute's.
 function columnRanges(rows, value, columns, end) {
   const low = new Float64Array(columns).fill(Infinity), high = new Float64Array(columns).fill(-Infinity);
   for (const row of rows) {
@@ -154,8 +151,7 @@ function strokeRanges(context, { low, high }, y) {
   context.stroke();
 }
 
-// One plot of ROWS' VALUE over the tape's time, with the compared tapes'
-// lines over the same time, one scale for all.
+// One plot of ROWS' VALUE, and the compared tapes', on one scale.
 function drawPlot({ canvas }, rows, value) {
   const width = canvas.clientWidth || 400, ratio = window.devicePixelRatio || 1;
   canvas.width = Math.round(width * ratio);
@@ -219,8 +215,7 @@ function frameCount(bytes) {
   return Math.max(0, lines - 1);
 }
 
-// The rows of RUN's tape once computed, or null if it has none (or another
-// run is reviewed by then).
+// RUN's rows once computed; null without them.
 export async function reviewedRows(run) {
   const entry = reviewed;
   if (!entry || entry.run !== run) return null;
