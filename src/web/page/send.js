@@ -3,7 +3,7 @@
 // flight's tape, or the tape watched), through the system's share sheet
 // where there is one, else copied and shown; the files themselves for a link
 // too long for mail and chat; and "Baixar a fita".
-import { on, shown, shownTape } from './run.js';
+import { on, shown, shownTape, shownTapePath } from './run.js';
 import { TAPE } from './program.js';
 import { editedScenario } from './editor.js';
 import { LINK_LIMIT, linkOf } from './links.js';
@@ -36,9 +36,10 @@ function whatIsOnScreen() {
   const tape = shownTape();
   if (!tape) return { files: run.files, tape: null, what: 'o cenário' };
   const seconds = run.state ? run.state.seconds : 0;
-  const compared = run.watching && run.compared ? run.compared.map(({ name, bytes }) => ({ name, bytes })) : [];
+  const watched = run.watching && shownTapePath() === run.tapePath;
+  const compared = watched && run.compared ? run.compared.map(({ name, bytes }) => ({ name, bytes })) : [];
   const what = compared.length ? 'o cenário, a fita assistida e ' + compared.length + (compared.length === 1 ? ' fita comparada' : ' fitas comparadas') :
-    run.watching ? 'o cenário e a fita assistida' :
+    watched ? 'o cenário e a fita assistida' :
     run.ended ? 'o cenário e o voo gravado (' + clockTime(seconds) + ')' :
     'o cenário e o voo até agora (' + clockTime(seconds) + ')';
   return { files: run.files, tape, compared, what };
@@ -107,7 +108,7 @@ function downloadTape() {
     notice.textContent = 'Nenhuma fita ainda: voe (Voar) e ela é gravada.';
     return;
   }
-  download(shown().tapePath.slice(1), tape);
+  download(shownTapePath().split('/').pop(), tape);
 }
 
 document.getElementById('send').addEventListener('click', send);
