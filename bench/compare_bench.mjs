@@ -61,7 +61,7 @@ try {
   const run = await page.evaluate(() => window.flightsim.pageRun);
   await (await page.$('#tape-file')).uploadFile(path.join(work, 'voo.fita'));
   await page.waitForFunction((run) => window.flightsim.pageRun > run, { timeout: 20000 }, run);
-  await page.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 120000 });
+  await page.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 120000 });
   await page.evaluate(() => window.flightsim._pageTapePlace(4) === 1 || window.flightsim._pageTapeAction(1));
   const alone = await pace(page);
   const started = Date.now();

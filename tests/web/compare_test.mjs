@@ -101,7 +101,7 @@ try {
   const run = await page.evaluate(() => window.flightsim.pageRun);
   await (await page.$('#tape-file')).uploadFile(tapeFile('a.fita', tapeA));
   await page.waitForFunction((run) => window.flightsim.pageRun > run, { timeout: 20000 }, run);
-  await page.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await page.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 });
   await page.evaluate(() => window.flightsim._pageTapePlace(4) === 1 || window.flightsim._pageTapeAction(1));
   await (await page.$('#review input[type=file]')).uploadFile(tapeFile('b.fita', tapeB), tapeFile('outro.fita', other),
                                                             tapeFile('notas.txt', 'nada de fita\n'));

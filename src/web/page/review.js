@@ -269,7 +269,9 @@ async function reviewing(entry) {
   showMoment(entry.rows, 0);
 }
 
-on('run', (run) => {
+// Each run from the one this module was loaded for (main.js loads it with
+// the first tape watched: a live flight never needs it).
+export function showRun(run) {
   region.hidden = !run.watching;
   plots.hidden = true;
   mapFigure.hidden = true;
@@ -277,7 +279,8 @@ on('run', (run) => {
   readout.textContent = '';
   reviewed = null;
   if (run.watching) review(run);
-});
+}
+on('run', showRun);
 
 // The cursor follows the picture, once for each frame the browser paints.
 let momentAsked = false;
