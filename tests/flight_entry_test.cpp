@@ -51,14 +51,15 @@ struct Recorded {
         return std::string(printedBytes, printedSize);
     }
 
-    // t a tick, f a frame, R and L a right and a left button's release, a
-    // and q keys, p the pointer at (300, 150), w the window made 500 x 400.
+    // t a tick, f a frame, R a right button's release at (200, 150), L a
+    // left one's at (0, 0), a and q keys, p the pointer at (300, 150), w the
+    // window made 500 x 400.
     void apply(const std::string& events)
     {
         for (char e : events) {
             const FlightEvent event = e == 't'   ? tickEvent()
                                       : e == 'f' ? frameEvent()
-                                      : e == 'R' ? buttonEvent(BUTTON_RIGHT, BUTTON_UP, 0, 0)
+                                      : e == 'R' ? buttonEvent(BUTTON_RIGHT, BUTTON_UP, 200, 150)
                                       : e == 'L' ? buttonEvent(BUTTON_LEFT, BUTTON_UP, 0, 0)
                                       : e == 'p' ? pointerEvent(300, 150)
                                       : e == 'w' ? windowEvent(500, 400)
@@ -101,9 +102,9 @@ TEST(FlightEntry, AppliesEachEventAsTheWindowWouldAndTapesWhatItApplied)
         {"tf", "F-", "", "tique-quadro 1\n", 1, 400, 1, 1},
         {"ttf", "FF-", "", "tique 1\ntique-quadro 1\n", 1, 400, 1, 1},
         // Paused, a tick asks for nothing; a frame drawn for another reason steps all the same.
-        {"Rtf", "---", "", "botao 2 1 0 0\ntique-quadro 1\n", 0, 400, 1, 1},
+        {"Rtf", "---", "", "botao 2 1 200 150\ntique-quadro 1\n", 0, 400, 1, 1},
         // A single step: the hint at the click, the report at the tick, paused again.
-        {"RLtf", "--F-", "HINT REPORT", "botao 2 1 0 0\nbotao 0 1 0 0\nC\ntique 1\nC\nquadro 1\n", 0, 400, 1, 1},
+        {"RLtf", "--F-", "HINT REPORT", "botao 2 1 200 150\nbotao 0 1 0 0\nC\ntique 1\nC\nquadro 1\n", 0, 400, 1, 1},
         {"aff", "F--", "", "tecla 97\nquadro 2\n", 1, 400, 12, 6},
         {"w", "-", "", "janela 500 400\n", 1, 500, 0, 1},
         {"pq", "-Q", "", "ponteiro 300 150\ntecla 113\n", 1, 400, 0, 1},

@@ -101,4 +101,31 @@ TEST(Review, EachTapesCsvIsNamedAfterIt)
         EXPECT_EQ(row.expected, csvNameFor(row.tape)) << row.tape;
 }
 
+// Two tapes of one name in different folders would write one CSV: the
+// second is refused, its CSV named as the user named the folder (trailing
+// slashes dropped, the root itself as /), before anything is written.
+TEST(Review, ATapeWhoseCsvAnotherWritesIsRefusedByTheNameTheUserGave)
+{
+    struct Row {
+        const char* folder;
+        bool force;
+        const char* expectedShown;
+    };
+    const Row rows[] = {{"/", true, "/voo.csv"}, {"novas", false, "novas/voo.csv"}, {"novas//", false, "novas/voo.csv"}};
+    for (const Row& row : rows) {
+        StartRequest request;
+        request.tapes = {"a/voo.fita", "b/voo.fita"};
+        request.telemetryGiven = true;
+        request.telemetry = row.folder;
+        request.force = row.force;
+        Review review;
+        EXPECT_EQ("", prepareReview(request, review)) << row.folder;
+        ASSERT_EQ(2u, review.tapes.size());
+        EXPECT_EQ("", review.tapes[0].refusal) << row.folder;
+        EXPECT_EQ(std::string("a telemetria \"") + row.expectedShown + "\" seria tambem a da fita \"a/voo.fita\"",
+                  review.tapes[1].refusal)
+            << row.folder;
+    }
+}
+
 }  // namespace

@@ -93,11 +93,16 @@ TEST(WindowReplay, PacesTapedTicksAndDrawsTheFramesThePaceAllows)
         {"LLF|LFE|", 2, "tique-quadro 3\n"},
         {"LLLFLLLLL|LLFE|", 8, "tique-quadro 3\ntique 5\ntecla 97\nquadro 1\ntique-quadro 2\n"},
         {"LF|LFE|", 1.5, "tique-quadro 2\n"},
+        // Frames without their tick, sixteen at most a tick (tape_player.h).
+        {"FFFFFFFFFFFFFFFF|FFFFLFE|", 1, "quadro 20\ntique-quadro 1\n"},
         // The q that ended the recording ends the tape.
         {"LF|E|", 1, "tique-quadro 1\ntecla 113\n"},
         {"E|", 1, ""},
         // A taped size: the window is made that size unless it has it.
         {"W400x300LF|W0x0LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 0 0\ntique-quadro 1\n"},
+        // A size of which one side is zero (a minimised window) is no size to make.
+        {"W400x300LF|W400x0LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 400 0\ntique-quadro 1\n"},
+        {"W400x300LF|W0x300LFE|", 1, "janela 400 300\ntique-quadro 1\njanela 0 300\ntique-quadro 1\n"},
     };
     for (const Row& row : rows) {
         Playing playing(row.events, row.speed);
@@ -119,6 +124,14 @@ TEST(WindowReplay, HoldsTheTapeUntilTheWindowHasTheTapedSize)
     EXPECT_EQ("LFR600x400LW600x400LF", asked) << "a size the window has already";
     EXPECT_EQ(600, playing.flight->state.windowWidth);
     EXPECT_EQ(400, playing.flight->state.windowHeight);
+}
+
+// A window that never takes the taped size holds the tape a second (100
+// ticks of the timer after the one that asked for it), then the tape plays on.
+TEST(WindowReplay, HoldsTheTapeASecondAtMostForASizeTheWindowNeverTakes)
+{
+    Playing playing("janela 600 400\ntique-quadro 1\n", 1);
+    EXPECT_EQ("R600x400|" + std::string(99, '|') + "LFE|", playing.untilTheEnd());
 }
 
 TEST(WindowReplay, PlaysTheSameCoreSequenceAsWithoutAWindow)
@@ -159,6 +172,37 @@ TEST(WindowReplay, RecordsWhatItPlaysAndMarksATakeOver)
     EXPECT_EQ("janela 400 300\ntique-quadro 3\ntecla 97\nquadro 1\nponteiro 10 20\ntique 2\ntique-quadro 1\n"
               "assumir\n",
               text);
+}
+
+// t makes the flight live in the window as it is now: a live size that
+// differs from the taped one in either side is the flight's from there on,
+// and taped after the take-over.
+TEST(WindowReplay, ATakeOverGoesOnInTheWindowsLiveSize)
+{
+    struct Row {
+        int liveWidth, liveHeight;
+        const char* expectedAfter;  // the tape after its take-over mark
+    };
+    const Row rows[] = {
+        {700, 420, "janela 700 420\n"},
+        {700, 300, "janela 700 300\n"},
+        {400, 420, "janela 400 420\n"},
+        {400, 300, ""},
+    };
+    for (const Row& row : rows) {
+        Playing playing("janela 400 300\ntique-quadro 3\n", 1, {"--record", "again.fita"});
+        ASSERT_EQ(-1, openRunFiles(*playing.started.run));
+        playing.tick();
+        handleWindowEvent(*playing.flight, windowEvent(row.liveWidth, row.liveHeight));
+        handleWindowEvent(*playing.flight, keyEvent('t'));
+        const std::string where = std::to_string(row.liveWidth) + " x " + std::to_string(row.liveHeight);
+        EXPECT_EQ(row.liveWidth, playing.flight->state.windowWidth) << where;
+        EXPECT_EQ(row.liveHeight, playing.flight->state.windowHeight) << where;
+        EXPECT_EQ(0, endFlight(*playing.flight, *playing.started.run, 0));
+        std::string text = fileText(playing.started.folder.path("again.fita"));
+        text = text.substr(text.find("\nassumir\n") + 9);
+        EXPECT_EQ(row.expectedAfter, text.substr(0, text.find("fim "))) << where;
+    }
 }
 
 }  // namespace

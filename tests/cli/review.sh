@@ -95,12 +95,34 @@ for name in boa cortada difere; do
   "$program" --replay "$work/fitas/$name.fita" --telemetry "$work/$name-one.csv" "$work/sc" 2>/dev/null
   expect "a telemetria de $name.fita" 0 0 cmp -s "$work/csv/$name.csv" "$work/$name-one.csv"
 done
+# With --verify too, a tape that differs is exported whole all the same.
+run --replay fitas/difere.fita --telemetry difere-conferida.csv --verify sc
+expect "--telemetry --verify de uma fita que difere" 1 $? all 'same "$work/out" "$differs"' \
+  'cmp -s "$work/difere-conferida.csv" "$work/difere-one.csv"'
+
+# --force: a tape of another scenario's digests replayed on this one, and on
+# a folder without input.txt, where it differs before its first frame.
+mkdir "$work/vazia"
+run --verify --force fitas/outra.fita sc
+expect "--verify --force de outro cenario" 0 $? same "$work/out" "fitas/outra.fita: reproduz
+1 fita: reproduzem 1; a pior: reproduz (status 0)"
+run --verify fitas/boa.fita vazia
+expect "--verify sem input.txt" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: nao ha input.txt em \"$work/vazia\", a pasta procurada: de a pasta do cenario com que as fitas foram gravadas (flightsim --verify FITA... PASTA)"'
+run --verify --force fitas/boa.fita vazia
+expect "--verify --force sem input.txt" 1 $? all 'empty "$work/err"' \
+  'same "$work/out" "fitas/boa.fita: difere antes do primeiro quadro (linha 6 da fita): o console e as naves
+1 fita: diferem 1; a pior: difere (status 1)"'
 # shellcheck disable=SC2086
 run --telemetry csv fitas/boa.fita sc
 expect "pasta que nao esta vazia" 2 $? same "$work/err" \
   'erro: nao foi possivel gravar a telemetria em "csv": a pasta nao esta vazia (use --force para gravar nela assim mesmo)'
 mkdir "$work/outra"
 cp "$tape" "$work/outra/boa.fita"
+# The root as the CSVs' folder is named as given, / (and refused, as it is not empty).
+run --telemetry / fitas/boa.fita sc
+expect "a raiz como pasta" 2 $? all 'empty "$work/out"' \
+  'same "$work/err" "erro: nao foi possivel gravar a telemetria em \"/\": a pasta nao esta vazia (use --force para gravar nela assim mesmo)"'
 run --telemetry csv/ --force fitas/boa.fita outra/boa.fita sc
 expect "dois CSV de mesmo nome" 2 $? same "$work/out" "fitas/boa.fita: reproduz
 outra/boa.fita: recusada: a telemetria \"csv/boa.csv\" seria tambem a da fita \"fitas/boa.fita\"
@@ -134,6 +156,21 @@ interrupt --replay longa.fita --telemetry longa.csv sc
 expect "Ctrl-C sob --telemetry" 130 $? all '[ ! -e "$work/longa.csv" ]' no_temporaries
 interrupt --telemetry longas longa.fita sc
 expect "Ctrl-C sob --telemetry PASTA" 130 $? all '[ -z "$(ls "$work/longas")" ]' no_temporaries 'empty "$work/out"'
+
+# Each tape's line reaches a pipe as soon as it and those before it are
+# done: the first is read while the twenty hours still play, and Ctrl-C
+# then ends the run with nothing more said.
+mkfifo "$work/linhas"
+(cd "$work" && exec "$program" --telemetry lista fitas/boa.fita longa.fita sc >"$work/linhas" 2>"$work/err") &
+pid=$!
+exec 3<"$work/linhas"
+IFS= read -r first <&3
+kill -INT "$pid"
+wait "$pid"
+status=$?
+cat <&3 >"$work/out"
+exec 3<&-
+expect "cada linha no cano assim que sai" 130 $status all '[ "$first" = "fitas/boa.fita: reproduz" ]' 'empty "$work/out"'
 
 [ "$failures" -eq 0 ] || { echo "$failures falha(s)"; exit 1; }
 echo "telemetria e revisao de varias fitas como esperado"

@@ -191,6 +191,42 @@ TEST(Timeline, PauseHoldsTheFrameAndStepsGoOneFrameEachWay)
     EXPECT_EQ(printedWithoutWindow(cutTape(tape, frame + 1)), printed);
 }
 
+// What each player's key says it did, in turn from a replay under way: a
+// frame on pauses, Page Down past the last marker goes to the end and Page
+// Up back to that marker (the pause, where the tape's right button first
+// goes down), Home from the end to the start, the speed doubles and halves
+// up to 8 and down to 0.25.
+TEST(Timeline, EachPlayersKeySaysWhereItWent)
+{
+    const std::string tape = exampleTape();
+    const long long paused = framesBefore(tape, lineOf(tape, "botao 2 0 200 150"));
+    ProgramSession program(island(tape), StartArguments({"--replay", "voo.fita"}));
+    ASSERT_TRUE(program.waitForWindow());
+    struct Row {
+        std::vector<std::string> keys;
+        std::string expectedLine;  // the start of the last line said
+    };
+    const Row rows[] = {
+        {{"period"}, "reproducao pausada no quadro "},
+        {{"space"}, "reproducao segue no quadro "},
+        {{"End", "Left", "Next"}, "reproducao segue no quadro 2053 de 2053 (21.64 s de 21.64 s), o fim da fita"},
+        {{"End", "Left", "Prior"}, "reproducao segue no quadro " + std::to_string(paused) + " de 2053 "},
+        {{"End", "Home"}, "reproducao segue no quadro 0 de 2053 "},
+        {{"plus", "plus", "plus", "plus"}, "reproducao a velocidade 8"},
+        {{"minus", "minus", "minus", "minus", "minus", "minus"}, "reproducao a velocidade 0.25"},
+    };
+    for (const Row& row : rows) {
+        std::string line, keys;
+        for (const std::string& key : row.keys) {
+            line = act(program, key);
+            keys += key + " ";
+        }
+        EXPECT_EQ(row.expectedLine, line.substr(0, row.expectedLine.size())) << keys << "said: " << line;
+    }
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit());
+}
+
 // t after a move back takes the flight over there: the new tape holds the
 // old one's events up to that frame, then the live flight, and verifies;
 // the old tape is untouched, and from t on the player's keys are the

@@ -182,12 +182,79 @@ try {
   const sent = sentInput && zlib.inflateRawSync(Buffer.from(sentInput.split('=')[1].split('.')[0], 'base64url')).toString();
   check(sent === typed, 'Enviar manda o input.txt digitado: ' + JSON.stringify(sent));
 
+  // A link of more than 2,000 characters goes with the warning that mail and
+  // chat may cut it, and the button for the files; one of 2,000 goes
+  // without. The link's length is set by the name of the one scenario file
+  // it carries (letters, which the link keeps as they are): measured once
+  // with a short name, then lengthened to each length of the table.
+  const CHAT_LIMIT_ROWS = [[1999, false], [2000, false], [2001, true]];
+  let seed = 12345;
+  const letters = Array.from({ length: 1000 }, () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return String.fromCharCode(97 + (seed >> 16) % 26);
+  }).join('');
+  const sendNamed = async (name) => {
+    const folder = fs.mkdtempSync(path.join(work, 'longo-'));
+    fs.writeFileSync(path.join(folder, name), letters);
+    const before = await page.evaluate(() => window.flightsim.pageRun);
+    await (await page.$('#files')).uploadFile(path.join(folder, name));
+    await page.waitForFunction((before) => window.flightsim.pageRun > before, { timeout: 20000 }, before);
+    // A flight's tape grows as it flies: the link carries one that does not,
+    // a tape watched over the file.
+    const flown = await page.evaluate(() => window.flightsim.pageRun);
+    await (await page.$('#tape-file')).uploadFile(tapeFile);
+    await page.waitForFunction((flown) => window.flightsim.pageRun > flown, { timeout: 20000 }, flown);
+    await page.$eval('#notice', (notice) => { notice.textContent = ''; });
+    await page.click('#send');
+    await page.waitForFunction(() => /^(Link copiado|O navegador não deixou copiar)/.test(
+      document.getElementById('notice').textContent), { timeout: 20000 });
+    return {
+      length: (await page.$eval('#link', (field) => field.value)).length,
+      notice: await text(page, 'notice'),
+      files: await page.$eval('#send-files', (button) => !button.hidden),
+    };
+  };
+  const measured = (await sendNamed('n.txt')).length;
+  check(measured < CHAT_LIMIT_ROWS[0][0], 'o link do nome curto e mais curto que a tabela: ' + measured);
+  for (const [length, warned] of measured < CHAT_LIMIT_ROWS[0][0] ? CHAT_LIMIT_ROWS : []) {
+    const sent = await sendNamed('n' + 'x'.repeat(length - measured) + '.txt');
+    const saysCut = /Passa de 2\.000 caracteres: e-mail e chat podem cortá-lo; se não abrir, mande os arquivos\.$/
+      .test(sent.notice);
+    check(sent.length === length && saysCut === warned && sent.files === warned,
+          'um link de ' + sent.length + ' caracteres (pedidos ' + length + ') ' +
+          (warned ? 'vai com o aviso e o botao dos arquivos' : 'vai sem aviso nem botao') + ': ' +
+          JSON.stringify(sent.notice) + (sent.files ? ', com o botao' : ', sem o botao'));
+  }
+
   // The console's bytes: a sequence too long for its character (an overlong
   // form) is a U+FFFD for each of its bytes, as any invalid byte.
   await openOwn(page, { 'input.txt': Buffer.concat([Buffer.from('-10 10\n-10 10\n0 2\n0 2\na'),
                                                       Buffer.from([0xe0, 0x80, 0xaf]), Buffer.from('b\n0\n')]) });
   const echoed = /Arquivo de Entrada do Terreno: (.*) \n/.exec(await text(page, 'console'))?.[1];
   check(echoed === 'a\uFFFD\uFFFD\uFFFDb', 'uma forma longa demais no eco: um U+FFFD por byte: ' + JSON.stringify(echoed));
+
+  // A line's bytes as the console shows them, at a line's end too: each byte
+  // of no well-formed sequence one U+FFFD, the character after it whole.
+  // The program's own lines never end with a file's bytes (the echo puts a
+  // space after the terrain's name), so the console's decoding is given the
+  // lines itself.
+  const LINE_BYTES = [
+    ['e agudo no fim depois de 0xff', '61 ff c3 a9', 'a\uFFFD\u00E9'],
+    ['euro no fim depois de 0xff', 'ff e2 82 ac', '\uFFFD\u20AC'],
+    ['quatro bytes no fim depois de 0xff', 'ff f0 9f 98 80', '\uFFFD\u{1F600}'],
+    ['sequencia cortada no fim', '78 e2 82', 'x\uFFFD\uFFFD'],
+    ['um byte de inicio sozinho no fim', 'ff c3', '\uFFFD\uFFFD'],
+    ['meio de um par substituto, depois e agudo no fim', 'ed a0 80 c3 a9', '\uFFFD\uFFFD\uFFFD\u00E9'],
+    ['acima de U+10FFFF, depois o circunflexo no fim', 'f4 90 80 80 c3 b4', '\uFFFD\uFFFD\uFFFD\uFFFD\u00F4'],
+    ['uma linha bem formada de tres bytes', 'e2 82 ac', '\u20AC'],
+  ];
+  const decoded = await page.evaluate(async (rows) => {
+    const { terminalText } = await import('./console_text.js');
+    return rows.map(([, hex]) => terminalText(new Uint8Array(hex.split(' ').map((byte) => parseInt(byte, 16)))));
+  }, LINE_BYTES);
+  LINE_BYTES.forEach(([what, , expected], k) =>
+    check(decoded[k] === expected, 'o console: ' + what + ': ' + JSON.stringify(decoded[k]) + ' (esperado ' +
+          JSON.stringify(expected) + ')'));
   await page.close();
 } finally {
   await browser.close();

@@ -41,6 +41,10 @@ try {
   await page.goto(base);
   await runAfter(page, 0);
   check(await page.$eval('#review', (element) => element.hidden), 'a revisao fica escondida num voo ao vivo');
+  // The map's module is the review's alone: a live flight never fetches it.
+  const fetchedLive = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname));
+  check(fetchedLive.length > 0 && !fetchedLive.includes('/map.js'),
+        'e um voo ao vivo nao busca o modulo do mapa: ' + fetchedLive.filter((name) => name.endsWith('.js')).join(', '));
 
   const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'));
   let desktopOrPage = null;  // the CSV last downloaded
@@ -72,6 +76,17 @@ try {
             'comparado com o do desktop)');
     }
   }
+  // The CSV's name is the tape's without a .fita at its end (docs/tapes.md),
+  // for names the example's downloads do not show.
+  const CSV_NAMES = [['aula.fita.txt', 'aula.fita.txt.csv'], ['a.fitas.fita', 'a.fitas.csv'], ['gravado', 'gravado.csv']];
+  const csvNames = await page.evaluate(async (names) => {
+    const { csvName } = await import('/review.js');
+    return names.map(([tape]) => csvName(tape));
+  }, CSV_NAMES);
+  CSV_NAMES.forEach(([tape, expected], k) =>
+    check(csvNames[k] === expected, 'a fita ' + JSON.stringify(tape) + ' baixa os numeros como ' +
+          JSON.stringify(csvNames[k]) + ' (esperado ' + JSON.stringify(expected) + ')'));
+
   // The plots' values at a table of moments are the CSV's: the row of the
   // last frame drawn by then, its altitude, height, speed, roll rate and the
   // heading of its direction.
@@ -92,6 +107,27 @@ try {
     const expected = [row.quadro, row.z_m, row.altura_m, row.vel_m_passo, row.rolagem_graus_passo, compass];
     check(JSON.stringify(plotted[k]) === JSON.stringify(expected),
           'os graficos aos ' + seconds + ' s: ' + JSON.stringify(plotted[k]) + ' (o CSV: ' + JSON.stringify(expected) + ')');
+  });
+  // What the example's tape never has: a heading west of north (the compass
+  // from 0 to 360, clockwise from +y), straight up (no heading), and a
+  // height over neither the terrain nor the ocean (an empty field). Rows of
+  // a CSV as the desktop writes them; the plots' values written out.
+  const OTHER_ROWS = [
+    ['para oeste', '-1.000000,0.000000,0.000000', '75.000000', [75, 75, 0.25, 0, 270]],
+    ['para o sul', '0.000000,-1.000000,0.000000', '75.000000', [75, 75, 0.25, 0, 180]],
+    ['para noroeste', '-0.500000,0.500000,0.000000', '75.000000', [75, 75, 0.25, 0, 315]],
+    ['para cima', '0.000000,0.000000,1.000000', '75.000000', [75, 75, 0.25, 0, null]],
+    ['fora do terreno e do oceano', '0.000000,1.000000,0.000000', '', [75, null, 0.25, 0, 0]],
+  ];
+  const otherPlotted = await page.evaluate(async (header, lines) => {
+    const { parseTelemetry, plotValues } = await import('/review.js');
+    return lines.map((line) => plotValues(parseTelemetry(new TextEncoder().encode(header + '\n' + line + '\n'))[0]));
+  }, names.join(','), OTHER_ROWS.map(([, direction, height]) =>
+    '1,0.000,1,50.000000,-220.000000,75.000000,' + direction + ',0.250000,0.000000,0.000000,0.000000,' + height + ',0'));
+  OTHER_ROWS.forEach(([what, , , expected], k) => {
+    const seen = JSON.stringify(otherPlotted[k].map((v) => Number.isFinite(v) ? Math.round(v * 1e6) / 1e6 : null));
+    check(seen === JSON.stringify(expected), 'os graficos de uma linha ' + what + ': ' + seen + ' (esperado ' +
+          JSON.stringify(expected) + ')');
   });
   check(/^Quadro \d+, [\d.]+ s: altitude /.test(await text(page, 'review-readout')),
         'e dizem em palavras os valores no cursor: ' + JSON.stringify(await text(page, 'review-readout')));
@@ -167,7 +203,26 @@ try {
           'o mapa na celula (' + i + ', ' + j + ') de altura ' + height(i, j) + ': ' + JSON.stringify(seen) +
           ' (esperado ' + JSON.stringify(expected.map(Math.round)) + ')');
   }
-  for (const wanted of map.scale > 0 ? [300, 1200, 2000] : []) {
+  // Where the current aircraft changes, one path ends and the next starts:
+  // nothing is drawn between them, and the middle of the jump, off the
+  // terrain and away from both paths, shows the ocean.
+  const terrainBox = await page.evaluate(() => [0, 1, 2, 3].map((k) => window.flightsim._pageMapPlace(k)));
+  const jumps = [];
+  for (let k = 1; k < rows.length; ++k) {
+    if (rows[k].nave === rows[k - 1].nave) continue;
+    const x_m = (rows[k].x_m + rows[k - 1].x_m) / 2, y_m = (rows[k].y_m + rows[k - 1].y_m) / 2;
+    const [px, py] = project({ x_m, y_m });
+    const onTerrain = x_m >= terrainBox[0] && x_m <= terrainBox[0] + terrainBox[2] &&
+                      y_m >= terrainBox[1] && y_m <= terrainBox[1] + terrainBox[3];
+    if (onTerrain || pathPoints.some(([qx, qy]) => Math.hypot(qx - px, qy - py) < 8)) continue;
+    const at = (Math.floor(py * ratio) * map.width + Math.floor(px * ratio)) * 4;
+    jumps.push([rows[k].quadro, pixels.slice(at, at + 3)]);
+  }
+  check(jumps.length === 1 && jumps.every(([, seen]) => seen.every((c, k) => Math.abs(c - OCEAN[k] * 255) <= 1)),
+        'nada liga o caminho de uma nave ao da seguinte: o meio do salto mostra o oceano: ' + JSON.stringify(jumps));
+  // At the page's width, and on a phone's, where the map is shown smaller than drawn.
+  for (const [wanted, phone] of map.scale > 0 ? [[300, false], [1200, false], [2000, false], [1200, true]] : []) {
+    if (phone) await page.setViewport({ width: 240, height: 640 });
     const b = await box('#review-map'), shrink = b.width / (map.width / (await page.evaluate(() => devicePixelRatio)));
     const [px, py] = project(rows[wanted]);
     const x = Math.round(b.left + px * shrink), y = Math.round(b.top + py * shrink);
@@ -179,7 +234,7 @@ try {
     check(k >= 0 && Math.abs(distances[k] - distances[nearest]) < 1e-9,
           'um clique no mapa sobre o quadro ' + rows[wanted].quadro + ' vai ao mais proximo, ' + rows[nearest].quadro +
           ': foi ao ' + frame + (k >= 0 ? ' (a ' + distances[k].toFixed(2) + ' px; o mais proximo a ' +
-          distances[nearest].toFixed(2) + ' px)' : ''));
+          distances[nearest].toFixed(2) + ' px)' : '') + (phone ? ', num telefone, o mapa a ' + shrink.toFixed(2) : ''));
   }
 
   await page.click('#fly');
@@ -219,6 +274,59 @@ try {
   check(await text(held, 'review-state') === later, 'e a revisao da fita de antes, terminada depois, nao os substitui: ' +
         JSON.stringify(await text(held, 'review-state')));
   await held.close();
+
+  // The map's module held back by the server on the first tape watched,
+  // until a second tape is watched and its review held: the first tape's
+  // map never shows over the second's review, and the second's map shows
+  // once its numbers are in.
+  let mapRequested, mapReleased;
+  const mapWanted = new Promise((resolve) => { mapRequested = resolve; });
+  const mapHeld = new Promise((resolve) => { mapReleased = resolve; });
+  const holding = await serve(pageDir, { hold: async (pathname) => {
+    if (pathname !== '/map.js') return;
+    mapRequested();
+    await mapHeld;
+  } });
+  // Every program made after the second tape's run starts waits (its
+  // review's, and a check's that may come first) until the test lets them go.
+  const second = await newPage(browser);
+  await second.evaluateOnNewDocument(() => {
+    const instantiate = WebAssembly.instantiate;
+    window.heldPrograms = [];
+    WebAssembly.instantiate = function(...args) {
+      const made = instantiate.apply(this, args);
+      if (!window.holdPrograms) return made;
+      return new Promise((resolve, reject) => window.heldPrograms.push(() => made.then(resolve, reject)));
+    };
+    document.addEventListener('flightsim-run', () => {
+      if (window.holdReview) { window.holdReview = false; window.holdPrograms = true; }
+    });
+  });
+  await second.goto('http://127.0.0.1:' + holding.address().port + '/');
+  await runAfter(second, 0);
+  await (await second.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
+  await mapWanted;
+  await second.evaluate(() => { window.holdReview = true; });
+  await (await second.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
+  await second.waitForFunction(() => window.heldPrograms.length > 0, { timeout: 20000 });
+  mapReleased();
+  // The module's first tape goes on in the task that has the module, and puts its canvas in first.
+  await second.waitForFunction(() => document.getElementById('review-map') !== null, { timeout: 20000 });
+  const meanwhile = [await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden), await text(second, 'review-state')];
+  check(meanwhile[0] === true && /^Calculando/.test(meanwhile[1]),
+        'o mapa da fita de antes nao aparece enquanto os numeros da seguinte sao calculados: ' +
+        (meanwhile[0] ? 'escondido' : 'mostrado') + ', ' + JSON.stringify(meanwhile[1]));
+  await second.evaluate(() => {
+    window.holdPrograms = false;
+    for (const release of window.heldPrograms) release();
+  });
+  await second.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
+    .catch(() => {});
+  check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
+        'e o da seguinte aparece com os seus numeros: ' + JSON.stringify(await text(second, 'review-state')));
+  await second.close();
+  holding.close();
 
   // Beyond the ocean's rectangle the map shows what the program's picture
   // shows there, its clear colour, not the ocean: the island with an ocean

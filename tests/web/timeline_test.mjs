@@ -179,6 +179,26 @@ try {
     if (expected !== null) check(frame === expected, 'a tecla ' + name + ' na barra leva ao quadro ' + expected + ': ' + frame);
     else check(name === 'PageUp' ? frame < before : frame > before, 'a tecla ' + name + ' leva a um marcador: ' + before + ' a ' + frame);
     check(said.endsWith('quadro ' + frame + ' de ' + last), 'a barra diz o quadro: ' + said);
+    // At the start and the end, the whole of its words: the time of the
+    // tape's 2164 ticks of 10 ms, and nothing of a cut on a whole tape.
+    const whole = { Home: '0,00 s de 21,64 s · quadro 0 de 2053', End: '21,64 s de 21,64 s · quadro 2053 de 2053' }[name];
+    const cutSaid = await barPage.$eval('#player-cut', (element) => element.textContent);
+    if (whole) check(said === whole && cutSaid === '', 'a barra diz ' + JSON.stringify(said) + ', ' + JSON.stringify(cutSaid));
+  }
+  // With Ctrl or Alt the keys are the browser's (Ctrl+Page Down the next
+  // tab): the tape stays where it is and the browser has the key.
+  await barPage.evaluate(() => document.addEventListener('keydown', (event) => {
+    window.lastKeyTaken = event.defaultPrevented;
+  }));
+  for (const modifier of ['Control', 'Alt']) {
+    await barPage.keyboard.press('Home');
+    await barPage.keyboard.down(modifier);
+    await barPage.keyboard.press('PageDown');
+    await barPage.keyboard.up(modifier);
+    const [frame] = await where();
+    const taken = await barPage.evaluate(() => window.lastKeyTaken);
+    check(frame === 0 && taken === false, modifier + '+PageDown na barra fica com o navegador: quadro ' + frame +
+          (taken ? ', a tecla tomada pela pagina' : ''));
   }
   const tickCount = await barPage.$$eval('#player-bar .tick', (list) => list.length);
   check(tickCount === ends[2], 'a barra mostra os ' + ends[2] + ' marcadores: ' + tickCount);
@@ -237,8 +257,14 @@ try {
   const cutPage = await watch(browser, base, cutTape(exampleTape, 1500), '8');
   await cutPage.waitForFunction(() => window.endSaid && !document.getElementById('player-bar').hidden, { timeout: 60000 });
   const cutWords = await cutPage.evaluate(() => [window.flightsim._pageTapePlace(1),
-                                                  document.getElementById('player-cut').textContent]);
+                                                  document.getElementById('player-cut').textContent,
+                                                  document.getElementById('player-play').textContent]);
   check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
+  // Played to its end, the tape holds there: the button offers to go on
+  // (the bar is shown anew ten times a second).
+  const playWords = await cutPage.waitForFunction(() => document.getElementById('player-play').textContent === 'Continuar',
+                                                  { timeout: 20000 }).then(() => 'Continuar', () => cutWords[2]);
+  check(playWords === 'Continuar', 'e no fim o botao diz Continuar: ' + playWords);
   await cutPage.close();
   for (const [name, frame, picture] of seen) {
     const count = differing(await lastFramePlayed(browser, base, frame === last ? exampleTape : cutTape(exampleTape, frame)),
