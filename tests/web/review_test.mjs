@@ -320,7 +320,7 @@ try {
     window.holdPrograms = false;
     for (const release of window.heldPrograms) release();
   });
-  await second.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await second.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 });
   await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
     .catch(() => {});
   check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
