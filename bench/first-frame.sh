@@ -20,18 +20,7 @@ runs=${1:-5} pace_seconds=5
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [RODADAS [PASTA_DE_PAGINA...] | --short]" >&2; exit 2; }
 "$root/scripts/install-deps.sh" web-test
 build=$root/build
-mkdir -p "$build"
-if ! build_targets "$build" -- flightsim first_frame_probe >"$build/bench-build.log" 2>&1; then
-  tail -30 "$build/bench-build.log" >&2
-  echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
-  exit 1
-fi
-page=$("$root/scripts/build-web.sh" 2>"$build/bench-web-build.log" | tail -1) || {
-  tail -30 "$build/bench-web-build.log" >&2
-  echo "bench: a compilacao da pagina falhou; saida inteira em $build/bench-web-build.log" >&2
-  exit 1
-}
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+bench_page_builds "$build" flightsim first_frame_probe || exit 1
 start_private_display
 PACE_SECONDS=$pace_seconds node "$root/bench/first_frame.mjs" "$build/flightsim" "$build/libfirst_frame_probe.so" "$runs" \
   "${@:2}" "$page"

@@ -19,6 +19,27 @@ build_targets() {
   cmake --build "$build" -j "$(nproc)" --target "$@" >&2
 }
 
+# bench_page_builds BUILD_DIR TARGET...: what a benchmark of the page needs,
+# the desktop TARGETs, the page and the tests' node modules, each build's
+# output kept in BUILD_DIR/bench-build.log and bench-web-build.log and its
+# end shown when it fails (status 1). Sets `page` to the page's folder.
+bench_page_builds() {
+  local build=$1
+  shift
+  mkdir -p "$build"
+  if ! build_targets "$build" -- "$@" >"$build/bench-build.log" 2>&1; then
+    tail -30 "$build/bench-build.log" >&2
+    echo "bench: a compilacao falhou; saida inteira em $build/bench-build.log" >&2
+    return 1
+  fi
+  page=$("$root/scripts/build-web.sh" 2>"$build/bench-web-build.log" | tail -1) || {
+    tail -30 "$build/bench-web-build.log" >&2
+    echo "bench: a compilacao da pagina falhou; saida inteira em $build/bench-web-build.log" >&2
+    return 1
+  }
+  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+}
+
 # add_exit_trap COMMAND: runs COMMAND when the script ends, after whatever the
 # script had already set to run then (which still sees the exit status in $?).
 add_exit_trap() {

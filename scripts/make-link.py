@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Prints the link that opens a scenario folder, and a tape, in the page.
 
-    make-link.py ADDRESS FOLDER [TAPE] [--speed X] [--file NAME]...
-    make-link.py ADDRESS --example NAME [TAPE] [--speed X]
+    make-link.py ADDRESS FOLDER [TAPE] [--speed X] [--file NAME]... [--compare TAPE]...
+    make-link.py ADDRESS --example NAME [TAPE] [--speed X] [--compare TAPE]...
 
 ADDRESS is where the page is served (http://localhost:8000/). The link
 carries FOLDER's input.txt and the files whose names are words of it (the
 terrain file among them), each --file NAME as well; with --example it names a
 bundled example instead. TAPE is played when the link is opened, at X times
-the taped pace (0.25 to 8). The format is the page's guide's (docs/page.md,
+the taped pace (0.25 to 8), compared with each --compare TAPE. The format is the page's guide's (docs/page.md,
 "Links"): raw deflate, base64url without padding, each file's CRC-32 after a
 full stop, in the address's fragment, which ends with the format's version.
 """
@@ -24,6 +24,7 @@ import zlib
 # Firefox opens addresses of at most 1 MiB: the page opens no longer link.
 LINK_LIMIT = 1048576
 LINK_VERSION = 2
+LINK_VERSION_COMPARED = 3  # a link with compared tapes; without them, the second's
 NAME_BYTES = 31  # the program reads at most this much of the terrain's name
 
 
@@ -64,8 +65,8 @@ def scenario_files(folder, extra):
 def main():
     parser = argparse.ArgumentParser(
         prog="make-link.py", add_help=False,
-        usage="%(prog)s ENDERECO PASTA [FITA] [--speed X] [--file NOME]...\n"
-              "       %(prog)s ENDERECO --example NOME [FITA] [--speed X]",
+        usage="%(prog)s ENDERECO PASTA [FITA] [--speed X] [--file NOME]... [--compare FITA]...\n"
+              "       %(prog)s ENDERECO --example NOME [FITA] [--speed X] [--compare FITA]...",
         description="Imprime o link que abre na pagina uma pasta de cenario, ou um exemplo, e uma fita.")
     parser.add_argument("address", metavar="ENDERECO", help="onde a pagina esta servida, p. ex. http://localhost:8000/")
     parser.add_argument("folder", metavar="PASTA", nargs="?", help="a pasta do cenario (input.txt e o terreno que ele nomeia)")
@@ -73,6 +74,8 @@ def main():
     parser.add_argument("--example", metavar="NOME", help="um exemplo da pagina (island, valley) em vez de uma pasta")
     parser.add_argument("--speed", metavar="X", help="a velocidade da fita, de 0.25 a 8")
     parser.add_argument("--file", metavar="NOME", action="append", default=[], help="outro arquivo da pasta a levar")
+    parser.add_argument("--compare", metavar="FITA", action="append", default=[],
+                        help="outra fita do mesmo cenario, comparada com a FITA")
     parser.add_argument("-h", "--help", action="help", help="mostra esta ajuda")
     options = parser.parse_intermixed_args()
     if options.example and options.folder and not options.tape:
@@ -95,8 +98,13 @@ def main():
         parameters.append("fita=" + data(read(options.tape)))
         if options.speed is not None:
             parameters.append("velocidade=" + options.speed)
+    elif options.compare:
+        parser.error("--compare: falta a FITA com que comparar")
+    for other in options.compare:
+        name = os.path.basename(other)
+        parameters.append("comparar.%s=%s" % (urllib.parse.quote(name, safe=""), data(read(other))))
     if parameters:
-        parameters.append("formato=%d" % LINK_VERSION)
+        parameters.append("formato=%d" % (LINK_VERSION_COMPARED if options.compare else LINK_VERSION))
     link = address + ("#" + "&".join(parameters) if parameters else "")
     if len(link) > LINK_LIMIT:
         sys.exit("make-link: o link teria %d caracteres, mais que os %d que os navegadores abrem"

@@ -13,7 +13,7 @@ ctest --test-dir "$root/build-web" --output-on-failure
 (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 # The links' tests compare with the desktop programs, and a tape recorded in
 # the page is checked by the desktop's replay: the quick start's build.
-build_targets "$root/build" -- flightsim pgm2terrain
+build_targets "$root/build" -- flightsim pgm2terrain seek_bench
 export FLIGHTSIM="$root/build/flightsim"
 node "$root/tests/web/page_test.mjs" "$page" "$@"
 node "$root/tests/web/link_test.mjs" "$page"
@@ -25,5 +25,6 @@ node "$root/tests/web/actions_test.mjs" "$page"
 node "$root/tests/web/screen_test.mjs" "$page"
 node "$root/tests/web/classroom_test.mjs" "$page"
 node "$root/tests/web/review_test.mjs" "$page"
+node "$root/tests/web/compare_test.mjs" "$page"
 node "$root/tests/web/timeline_test.mjs" "$page"
 node "$root/tests/web/lighthouse_test.mjs" "$page"

@@ -28,7 +28,8 @@ set(UNIT_TESTS_DESKTOP_ONLY
   window_replay_test.cpp
   timeline_test.cpp
   flight_entry_test.cpp
-  key_table_test.cpp)
+  key_table_test.cpp
+  ghosts_test.cpp)
 # What they share; png_image.cpp reads PNG files, which the web build's
 # tests do not.
 set(UNIT_TEST_SUPPORT support/text_files.cpp support/scenario_loading.cpp support/sloped_cell.cpp

@@ -26,11 +26,24 @@ struct ShownFlight {
     Run* run = nullptr;
     Film* film = nullptr;
     std::vector<unsigned char> pixels;  // a filmed frame's, read back
+    std::vector<Ghost> ghosts;           // the tapes compared with it (the page's)
+    std::vector<GhostShape> ghostShapes; // as the frame being drawn has them
 } shown;
+
+// The frame with the ghosts at the flight's moment.
+FrameDescription withGhosts(FrameDescription frame)
+{
+    if (shown.ghosts.empty() || !shown.flight)
+        return frame;
+    shown.ghostShapes = ghostShapes(shown.ghosts, shown.flight->ticks);
+    frame.ghosts = shown.ghostShapes.data();
+    frame.ghostCount = int(shown.ghostShapes.size());
+    return frame;
+}
 
 void drawFrame(const FrameDescription& frame)
 {
-    drawScene(frame);
+    drawScene(withGhosts(frame));
     if (shown.film) {
         readBackBuffer(frame.windowWidth, frame.windowHeight, shown.pixels);
         writeFilmFrame(*shown.film, frame.windowWidth, frame.windowHeight, shown.pixels.data());
@@ -40,7 +53,7 @@ void drawFrame(const FrameDescription& frame)
 
 void drawAgain(const FrameDescription& frame)
 {
-    drawScene(frame);
+    drawScene(withGhosts(frame));
     glutSwapBuffers();
 }
 
@@ -66,6 +79,7 @@ void hand(const FlightEvent& event) { handleWindowEvent(*shown.flight, event); }
 }  // namespace
 
 Flight* shownFlight() { return shown.flight; }
+std::vector<Ghost>& shownGhosts() { return shown.ghosts; }
 
 void showFlight(Flight& flight, Run* run)
 {

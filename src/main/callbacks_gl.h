@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "main/flight.h"
 #include "main/start_up.h"
+#include "review/ghosts.h"
 
 // Every GLUT callback of the program: each turns GLUT's arguments into an
 // event and hands it to the flight shown in the window (see flight.h); the
@@ -24,6 +27,10 @@ void showFlight(Flight& flight, Run* run);
 // The flight the window shows (the page changes a watched tape's speed on
 // it), or nullptr before there is one.
 Flight* shownFlight();
+
+// The tapes compared with the flight shown, drawn as ghosts in its frames
+// (the page adds them); none in the program's own window.
+std::vector<Ghost>& shownGhosts();
 
 // Registers the callbacks, in the start-up's order, and arms the first tick.
 void registerCallbacks();

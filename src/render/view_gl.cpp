@@ -16,6 +16,23 @@ const float lightPosition[4] = {0, 0, 1, 0};  // directional, from overhead
 const float ambientLight[4] = {0.4f, 0.4f, 0.4f, 1};
 const float infiniteViewer = 0.0f;
 
+// The compared tapes' aircraft, each in its colour as it is, unlit.
+void drawGhosts(const FrameDescription& frame)
+{
+    if (frame.ghostCount == 0)
+        return;
+    glDisable(GL_LIGHTING);
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < frame.ghostCount; ++k) {
+        const float* colour = frame.ghosts[k].colour;
+        glColor3f(colour[0], colour[1], colour[2]);
+        for (const float* vertex : frame.ghosts[k].triangle.vertex)
+            glVertex3fv(vertex);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
 }  // namespace
 
 void loadView(const CameraView& view)
@@ -64,6 +81,7 @@ void drawScene(const FrameDescription& frame)
     glCallList(LIST_OCEAN);
     drawTerrain(frame);
     glCallList(LIST_NAVES);
+    drawGhosts(frame);
     if (frame.overlayShown)
         drawOverlay(frame);
 }

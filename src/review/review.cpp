@@ -87,22 +87,6 @@ std::string differingFile(const Tape& tape, const ReviewScenario& scenario)
     return tape.terrainDigest != scenario.terrainDigest ? scenario.terrainFile : "";
 }
 
-// The flight of `tape` from the scenario as loaded, ready to replay it
-// without a window.
-void startReplay(Flight& flight, TapePlayer& player, const Tape& tape, const ReviewTape& named,
-                 const ReviewScenario& scenario)
-{
-    openConsole(flight.digested, nullptr);
-    flight.console = flight.digested.file;
-    flight.state = scenario.loaded;
-    printLoadEcho(flight.state, flight.console);
-    std::fflush(flight.console);
-    keepWindowSize(flight.state, WINDOW_WIDTH, WINDOW_HEIGHT);
-    flight.nextView = computeCamera(flight.state);
-    startPlayer(player, tape, named.named, WINDOW_WIDTH, WINDOW_HEIGHT);
-    flight.player = &player;
-}
-
 ReviewOutcome outcomeOf(Verdict verdict)
 {
     switch (verdict) {
@@ -134,7 +118,7 @@ TapeResult reviewTape(const ReviewTape& named, const ReviewScenario& scenario)
         return refused("a telemetria nao pode ser gravada: " + problem);
     auto flight = std::make_unique<Flight>();
     TapePlayer player;
-    startReplay(*flight, player, *tape, named, scenario);
+    startTapeReplay(*flight, player, *tape, named.named, scenario.loaded);
     Telemetry telemetry{};
     const EventWatcher watcher = csv.out ? telemetryWatcher(telemetry, csv.out) : nullptr;
     playTapeToEnd(*flight, !csv.out, watcher);
@@ -194,6 +178,20 @@ std::string lastLine(const std::vector<TapeResult>& results)
 }
 
 }  // namespace
+
+void startTapeReplay(Flight& flight, TapePlayer& player, const Tape& tape, const std::string& name,
+                     const SimState& loaded)
+{
+    openConsole(flight.digested, nullptr);
+    flight.console = flight.digested.file;
+    flight.state = loaded;
+    printLoadEcho(flight.state, flight.console);
+    std::fflush(flight.console);
+    keepWindowSize(flight.state, WINDOW_WIDTH, WINDOW_HEIGHT);
+    flight.nextView = computeCamera(flight.state);
+    startPlayer(player, tape, name, WINDOW_WIDTH, WINDOW_HEIGHT);
+    flight.player = &player;
+}
 
 int reviewStatus(ReviewOutcome outcome)
 {

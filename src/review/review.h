@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/command_line.h"
+#include "main/flight.h"
 #include "scenario/state.h"
 
 // A class's tapes of one scenario at once: each verified, or exported as
@@ -54,3 +55,8 @@ int runReview(const StartRequest& request, Review& review);
 // The file name of a tape's CSV: the tape's own name without its folder and
 // its ".fita", and ".csv".
 std::string csvNameFor(const std::string& tapePath);
+
+// The flight of `tape` (named `name` in messages) from the scenario as
+// `loaded`, ready to replay it without a window, its console digested.
+void startTapeReplay(Flight& flight, TapePlayer& player, const Tape& tape, const std::string& name,
+                     const SimState& loaded);

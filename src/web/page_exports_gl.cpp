@@ -1,5 +1,6 @@
 // What the page reads of the program besides running it.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "render/lists_gl.h"
 #include "render/materials.h"
 #include "render/terrain_pieces.h"
+#include "review/ghosts.h"
 #include "review/telemetry.h"
 #include "scenario/scenario.h"
+#include "scenario/terrain.h"
+#include "tape/tape_file.h"
 
 // The keys, the pointer, the buttons and the replay's keys, as --help lists
 // them.
@@ -256,6 +260,42 @@ extern "C" double pageBandColour(int band, int channel)
         return channel >= 0 && channel < 3 ? BACKGROUND_COLOUR[channel] : 0.0;
     return terrainBandColour(band, channel);
 }
+
+// Another tape of the scenario, the page's file /comparar/K.fita, compared
+// with the one watched: replayed once without a window, its telemetry
+// written to /comparar/K.csv, its current aircraft drawn from now on as a ghost in the colour
+// (red, green, blue, 0 .. 1). Gives the ghosts' count, or -1 for a file
+// that is not a tape the program reads, -2 for a tape of another scenario,
+// -3 when no tape is watched or the CSV cannot be written.
+extern "C" int pageAddGhost(int k, double red, double green, double blue)
+{
+    const std::string path = "/comparar/" + std::to_string(k) + ".fita";
+    const std::string csv = "/comparar/" + std::to_string(k) + ".csv";
+    const Flight* flight = watched();
+    if (!flight)
+        return -3;
+    auto tape = std::make_unique<Tape>();
+    std::string problem;
+    if (!loadTape(path, *tape, problem))
+        return -1;
+    auto loaded = std::make_unique<SimState>();
+    readScenarioFile(*loaded);
+    readTerrain(*loaded);
+    FILE* out = std::fopen(csv.c_str(), "w");
+    if (!out)
+        return -3;
+    Ghost ghost{{}, {float(red), float(green), float(blue)}};
+    const bool made = makeGhost(*loaded, *flight->player->tape, *tape, out, ghost, problem);
+    if (std::fclose(out) != 0)
+        return -3;
+    if (!made)
+        return -2;
+    shownGhosts().push_back(std::move(ghost));
+    return int(shownGhosts().size());
+}
+
+// No tape compared any more.
+extern "C" void pageClearGhosts() { shownGhosts().clear(); }
 
 // The page's telemetry, which plots a tape's numbers without making their
 // text (an hour of it takes seconds to print in the page): with `take` 1,

@@ -37,7 +37,7 @@ target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   -O2 -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
@@ -75,7 +75,7 @@ target_link_options(pgm2terrain PRIVATE
 # The page: the program, the page's own files and the bundled examples.
 minified_script(flightsim)
 minified_script(pgm2terrain)
-set(PAGE_FILES index.html early.js main.js run.js program.js status.js player.js open.js send.js review.js map.js page.css console_text.js links.js watch.js editor.js offline.js
+set(PAGE_FILES index.html early.js main.js run.js program.js status.js player.js open.js send.js review.js map.js compare.js page.css console_text.js links.js watch.js editor.js offline.js
   manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)

@@ -242,8 +242,8 @@ async function damagedLinks() {
     ['cortado logo antes de &fita', whole.slice(0, whole.indexOf('&fita')), /^Link danificado \(.+\)/],
     ['cortado no meio da fita', whole.slice(0, whole.indexOf('&fita') + 200), /^Link danificado \(.+\)/],
     ['cortado no fim, sem a versao', whole.slice(0, whole.lastIndexOf('&formato')), /^Link danificado \(.+\)/],
-    ['de uma versao mais nova', whole.replace(/formato=2$/, 'formato=3'),
-     /^Este link é de uma versão mais nova da página \(formato 3; esta lê até o 2\)/],
+    ['de uma versao mais nova', whole.replace(/formato=2$/, 'formato=4'),
+     /^Este link é de uma versão mais nova da página \(formato 4; esta lê até o 3\)/],
   ];
   for (const [what, link, said] of cases) {
     const page = await tab();

@@ -214,6 +214,23 @@ export function hillTerrain() {
 export const threeNaves = '-150 250\n-100 120\n0 40\n0 40\nterra.txt\n3\n20 -60 40 90 0 0 0\n90 90 70 90 0 135 0\n' +
   '20 -45 36 90 0 0 0\n';
 
+// TAPE (a tape's text) with the key of character code KEY (by default a,
+// 5 m a step faster) after its frame FRAME, the run of frames split there:
+// a flight that is the tape's up to that frame and its own after it.
+export function withKeyAfter(tape, frame, key = 97) {
+  let frames = 0;
+  return tape.split('\n').map((line) => {
+    const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
+    if (!run || frames >= frame || frames + Number(run[2]) < frame) {
+      frames += run ? Number(run[2]) : 0;
+      return line;
+    }
+    const before = frame - frames, after = frames + Number(run[2]) - frame;
+    frames += Number(run[2]);
+    return (before ? run[1] + ' ' + before + '\n' : '') + 'tecla ' + key + (after ? '\n' + run[1] + ' ' + after : '');
+  }).join('\n');
+}
+
 // Waits for a run of the program that started after run RUN and draws.
 export const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim &&
   window.flightsim.pageRun > run && window.flightsim.framesDrawn >= 2, { timeout: 20000 }, run);

@@ -41,12 +41,13 @@ export function pageFolder(given) {
 }
 
 // The desktop program (FLIGHTSIM, else build/flightsim), with pgm2terrain
-// beside it, built now if they are not there; sets FLIGHTSIM.
-export function desktopPrograms() {
+// and the programs named in BESIDE beside it, built now if they are not
+// there; sets FLIGHTSIM.
+export function desktopPrograms(beside = []) {
   if (!process.env.FLIGHTSIM) {
-    const build = path.join(root, 'build');
-    if (!['flightsim', 'pgm2terrain'].every((name) => fs.existsSync(path.join(build, name))))
-      make('os programas do desktop', 'bash', ['-c', 'source scripts/lib.sh && build_targets build -- flightsim pgm2terrain']);
+    const build = path.join(root, 'build'), programs = ['flightsim', 'pgm2terrain', ...beside];
+    if (!programs.every((name) => fs.existsSync(path.join(build, name))))
+      make('os programas do desktop', 'bash', ['-c', 'source scripts/lib.sh && build_targets build -- ' + programs.join(' ')]);
     process.env.FLIGHTSIM = path.join(build, 'flightsim');
   }
   return path.resolve(process.env.FLIGHTSIM);

@@ -55,7 +55,7 @@ try {
     // As "Assistir" takes a tape chosen.
     await (await page.$('#tape-file')).uploadFile(file);
     await page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run, { timeout: 20000 }, run);
-    await page.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 })
+    await page.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 })
       .catch(async (error) => { throw new Error(error.message + ': ' + await text(page, 'review-state')); });
     check(!(await page.$eval('#review', (element) => element.hidden)) &&
           /^2053 quadros, /.test(await text(page, 'review-state')),
@@ -276,7 +276,7 @@ try {
   await (await held.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
   await held.waitForFunction(() => window.held && window.held.release, { timeout: 20000 });
   await (await held.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
-  await held.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await held.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 });
   const later = await text(held, 'review-state');
   check(shortFrames === null || later.startsWith(shortFrames + ' quadros, '),
         'a fita assistida por ultimo mostra os seus numeros: ' + JSON.stringify(later) + ' (' + shortFrames + ' quadros no desktop)');
@@ -333,7 +333,7 @@ try {
     window.holdPrograms = false;
     for (const release of window.heldPrograms) release();
   });
-  await second.waitForFunction(() => !document.getElementById('download-csv').disabled, { timeout: 60000 });
+  await second.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 });
   await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
     .catch(() => {});
   check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
@@ -358,7 +358,7 @@ try {
   const watchedRun = await small.evaluate(() => window.flightsim.pageRun);
   await small.click('#watch');
   await small.waitForFunction((run) => window.flightsim.pageRun > run &&
-    document.getElementById('review-readout').textContent, { timeout: 60000 }, watchedRun);
+    (document.getElementById('review-readout') || {}).textContent, { timeout: 60000 }, watchedRun);
   const seenMap = await small.$eval('#review-map', (canvas) => {
     const { west, north, scale } = canvas.dataset, ratio = devicePixelRatio;
     const pixel = (x, y) => Array.from(canvas.getContext('2d').getImageData(

@@ -6,21 +6,19 @@
 // tape cut at that frame. Then the moves over a generated hour, timed (a
 // measurement: nothing is asserted of it), over two minutes, or with
 // TIMELINE_HOUR=1 over an hour.
-// Usage: FLIGHTSIM=PROGRAM node timeline_test.mjs PAGE_DIR (seek_bench beside PROGRAM)
+// Usage: [FLIGHTSIM=PROGRAM] node timeline_test.mjs [PAGE_DIR] (seek_bench beside PROGRAM)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, desktopVerdict, downloadBy, failures, key, launch, newPage, serve, text } from './harness.mjs';
+import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
-const [pageDir] = process.argv.slice(2);
-const flightsim = process.env.FLIGHTSIM && path.resolve(process.env.FLIGHTSIM);
-if (!flightsim) {
-  console.log('FALHA: os testes da linha do tempo comparam com o programa do desktop: FLIGHTSIM=build/flightsim');
-  process.exit(1);
-}
+nodeModules();
+const { check, desktopVerdict, downloadBy, failures, key, launch, newPage, serve, text } = await import('./harness.mjs');
+const pageDir = pageFolder(process.argv[2]);
+const flightsim = desktopPrograms(['seek_bench']);
 const island = path.join(root, 'examples', 'island');
 const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-timeline-'));
 const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'), 'latin1');

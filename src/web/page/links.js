@@ -5,13 +5,14 @@
 //   arquivo.NAME=DATA[.CHECK]  one scenario file, NAME percent-encoded
 //   fita=DATA[.CHECK]          a tape, played when the link is opened
 //   velocidade=X               the replay's speed, 0.25 to 8
-//   formato=N                  the format's version, last: 2 today
+//   comparar.NAME=DATA.CHECK   a tape compared with it, as many as there are
+//   formato=N                  the format's version, last: 3 with comparar, else 2
 // DATA is the file's bytes compressed with raw deflate and written in
 // base64url without padding; CHECK, the CRC-32 of the file's bytes as
 // inflated, in 8 lower-case hexadecimal digits. A link without a version is
 // of the first format, which had no checks; a link of the second has every
 // check and ends with its version, so that a link cut anywhere is told apart
-// from a whole one.
+// from a whole one; the third adds comparar.
 import { EXAMPLES, exampleFiles, FIRST_EXAMPLE, fly, OWN_FILES } from './run.js';
 import { watchTape, watchedSpeed } from './watch.js';
 
@@ -24,8 +25,10 @@ const LINK_BYTES_LIMIT = 32 * 1024 * 1024;
 const FILE_PARAMETER = 'arquivo.';
 const TAPE_PARAMETER = 'fita';
 const SPEED_PARAMETER = 'velocidade';
+const COMPARED_PARAMETER = 'comparar.';
 const VERSION_PARAMETER = 'formato';
-export const LINK_VERSION = 2;
+export const LINK_VERSION = 3;
+const LINK_VERSION_WITHOUT_COMPARED = 2;
 
 class LinkError extends Error {}
 // A link of a version newer than this page reads.
@@ -138,12 +141,12 @@ function parameters(fragment) {
 }
 
 // The link's fragment (with or without its #), read whole: {files, tape,
-// speed}, each null when absent. Throws a LinkError saying what is wrong,
+// speed, compared}, each null when absent (compared: [{name, bytes}]). Throws a LinkError saying what is wrong,
 // a NewerLinkError for a version this page does not read.
 export async function decodeFragment(fragment) {
   const { list, version } = parameters(fragment);
   if (version > LINK_VERSION) throw new NewerLinkError(String(version));
-  const link = { files: null, tape: null, speed: null };
+  const link = { files: null, tape: null, speed: null, compared: null };
   let budget = LINK_BYTES_LIMIT;
   // DATA[.CHECK], inflated and checked; a link of the second format checks every file.
   const inflate = async (value, what) => {
@@ -163,6 +166,9 @@ export async function decodeFragment(fragment) {
       if (Object.prototype.hasOwnProperty.call(link.files, name))
         throw new LinkError('o arquivo "' + name + '" aparece duas vezes');
       link.files[name] = await inflate(value, 'arquivo "' + name + '"');
+    } else if (key.startsWith(COMPARED_PARAMETER)) {
+      const name = fileName(key.slice(COMPARED_PARAMETER.length));
+      (link.compared ??= []).push({ name, bytes: await inflate(value, 'fita comparada "' + name + '"') });
     } else if (key === TAPE_PARAMETER || key === SPEED_PARAMETER) {
       if (link[key === TAPE_PARAMETER ? 'tape' : 'speed'] !== null)
         throw new LinkError('o parâmetro ' + key + ' aparece duas vezes');
@@ -176,15 +182,19 @@ export async function decodeFragment(fragment) {
 }
 
 // The link of a scenario (an example's NAME, or FILES {name: bytes}), with a
-// tape and the speed to play it at, for the page at BASE.
-export async function encodeLink(base, { example, files, tape, speed }) {
+// tape, the speed to play it at and the tapes COMPARED with it ([{name,
+// bytes}]), for the page at BASE.
+export async function encodeLink(base, { example, files, tape, speed, compared = [] }) {
   const data = async (bytes) => toBase64Url(await deflateRaw(bytes)) + '.' + crc32(bytes);
   const list = [];
   for (const [name, bytes] of Object.entries(files || {}))
     list.push(FILE_PARAMETER + encodeURIComponent(name) + '=' + await data(bytes));
   if (tape) list.push(TAPE_PARAMETER + '=' + await data(tape));
   if (tape && speed && speed !== 1) list.push(SPEED_PARAMETER + '=' + speed);
-  if (list.length) list.push(VERSION_PARAMETER + '=' + LINK_VERSION);
+  for (const other of tape ? compared : [])
+    list.push(COMPARED_PARAMETER + encodeURIComponent(other.name) + '=' + await data(other.bytes));
+  const version = tape && compared.length ? LINK_VERSION : LINK_VERSION_WITHOUT_COMPARED;
+  if (list.length) list.push(VERSION_PARAMETER + '=' + version);
   return base + (example ? '?example=' + encodeURIComponent(example) : '') + (list.length ? '#' + list.join('&') : '');
 }
 
@@ -225,6 +235,10 @@ export async function openAddress() {
   }
   const files = link.files || await exampleFiles(example);
   const shownChoice = link.files ? OWN_FILES : example;
+  if (link.tape && link.compared) {
+    await watchTape(files, link.tape, { speed: link.speed || 1, shown: shownChoice });
+    return (await import('./compare.js')).compareTapes(link.compared);
+  }
   if (link.tape) return watchTape(files, link.tape, { speed: link.speed || 1, shown: shownChoice });
   return fly(files, { shown: shownChoice });
 }
@@ -274,8 +288,10 @@ export function linkedFiles(files) {
   return Object.fromEntries(Object.entries(files).filter(([name]) => name === 'input.txt' || words.has(name)));
 }
 
-// The link of FILES with TAPE (bytes, or null) at the speed watched now.
-export async function linkOf(files, tape) {
+// The link of FILES with TAPE (bytes, or null) at the speed watched now,
+// and the tapes COMPARED with it.
+export async function linkOf(files, tape, compared = []) {
   const example = await exampleOf(files);
-  return encodeLink(pageBase(), { example, files: example ? null : linkedFiles(files), tape, speed: tape ? watchedSpeed() : 1 });
+  return encodeLink(pageBase(), { example, files: example ? null : linkedFiles(files), tape,
+                                  speed: tape ? watchedSpeed() : 1, compared });
 }

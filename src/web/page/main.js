@@ -11,7 +11,6 @@ import './status.js';
 import './player.js';
 import './open.js';
 import './send.js';
-import './review.js';
 import './screen.js';
 import './touch.js';
 import './offline.js';
@@ -84,6 +83,13 @@ byId('tape').addEventListener('change', (event) => {
   const [file] = event.target.files;
   event.target.value = '';
   if (file) verifyTape(file);
+});
+
+// The review of a watched tape (review.js), loaded with the first one.
+let reviewLoading = null;
+on('run', (run) => {
+  if (!run.watching || reviewLoading) return;
+  reviewLoading = import('./review.js').then((review) => { if (shown() === run) review.showRun(run); });
 });
 
 openAddress();

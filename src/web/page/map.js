@@ -2,8 +2,10 @@
 // program's own colours (read from the program), the ocean's rectangle and
 // what shows beyond it, as the program draws them, the
 // path of each aircraft flown coloured by altitude, and the current
-// aircraft's place at the player's moment. A click on the path seeks to the
-// nearest moment. North is up; one scale for east and north.
+// aircraft's place at the player's moment; the compared tapes' paths and
+// places each in its colour and dash, numbered as the legend numbers them.
+// A click on the path seeks to the nearest moment. North is up; one scale
+// for east and north.
 const SIZE = 320;       // CSS pixels, the map's width and height at most
 const MARGIN = 8;       // CSS pixels round the terrain and the path
 const NEAR = 24;        // CSS pixels: a click farther from the path seeks nowhere
@@ -50,12 +52,13 @@ function terrainImage(flightsim, cellsX, cellsY) {
 // The map's place of metres (x east, y north), in CSS pixels.
 export const project = (v, x, y) => [(x - v.west) * v.scale, (v.north - y) * v.scale];
 
-// Draws the map of ROWS (the telemetry) over the flight of FLIGHTSIM.
-export function drawMap(flightsim, rows) {
+// Draws the map of ROWS (the telemetry) over the flight of FLIGHTSIM, with
+// the paths of the tapes COMPARED ({rows, colour, dash}).
+export function drawMap(flightsim, rows, compared = []) {
   const place = (k) => flightsim._pageMapPlace(k);
   const terrain = { west: place(0), south: place(1), cellsX: place(2), cellsY: place(3) };
   let west = terrain.west, east = terrain.west + terrain.cellsX, south = terrain.south, north = terrain.south + terrain.cellsY;
-  for (const row of rows) {
+  for (const row of rows.concat(...compared.map((line) => line.rows))) {
     west = Math.min(west, row.x_m); east = Math.max(east, row.x_m);
     south = Math.min(south, row.y_m); north = Math.max(north, row.y_m);
   }
@@ -83,6 +86,7 @@ export function drawMap(flightsim, rows) {
                       terrain.cellsX * scale, terrain.cellsY * scale);
   }
   v.background = context.getImageData(0, 0, mapCanvas.width, mapCanvas.height);
+  for (const line of compared) drawComparedPath(context, v, line);
   drawPaths(context, v);
   v.drawn = context.getImageData(0, 0, mapCanvas.width, mapCanvas.height);
   mapCanvas.setAttribute('aria-label', 'O caminho visto de cima: do oeste ' + Math.round(west) + ' m ao leste ' +
@@ -118,14 +122,54 @@ function drawPaths(context, v) {
   if (drawing >= 0) context.stroke();
 }
 
-// The current aircraft's place in ROW, over the drawn paths.
-export function showMapMoment(row) {
+// A compared tape's path in its colour and dash, a new aircraft a path of
+// its own; a point less than a pixel from the last one drawn is left out
+// (a dashed path of thousands of points takes the canvas seconds).
+function drawComparedPath(context, v, { rows, colour, dash }) {
+  context.strokeStyle = colour;
+  context.lineWidth = 1.5;
+  context.setLineDash(dash);
+  context.beginPath();
+  let lastX = 0, lastY = 0;
+  rows.forEach((row, k) => {
+    const [x, y] = project(v, row.x_m, row.y_m);
+    const starts = k === 0 || rows[k - 1].nave !== row.nave;
+    if (!starts && Math.hypot(x - lastX, y - lastY) < 1 && k !== rows.length - 1) return;
+    if (starts) context.moveTo(x, y); else context.lineTo(x, y);
+    lastX = x;
+    lastY = y;
+  });
+  context.stroke();
+  context.setLineDash([]);
+}
+
+// A compared tape's place, a dot of its colour with its number beside it.
+function drawComparedPlace(context, { row, colour, number }) {
+  const [x, y] = project(view, row.x_m, row.y_m);
+  context.beginPath();
+  context.arc(x, y, 4, 0, 2 * Math.PI);
+  context.fillStyle = colour;
+  context.fill();
+  context.lineWidth = 1;
+  context.strokeStyle = '#fff';
+  context.stroke();
+  context.font = '10px sans-serif';
+  context.lineWidth = 3;
+  context.strokeText(String(number), x + 5, y - 5);
+  context.fillStyle = '#000';
+  context.fillText(String(number), x + 5, y - 5);
+}
+
+// The current aircraft's place in ROW, over the drawn paths, and each
+// compared tape's at the same moment (OTHERS: {row, colour, number}).
+export function showMapMoment(row, others = []) {
   if (!view || !view.drawn) return;
   const context = mapContext();
   const ratio = window.devicePixelRatio || 1;
   context.putImageData(view.drawn, 0, 0);
   const [x, y] = project(view, row.x_m, row.y_m);
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  for (const other of others) drawComparedPlace(context, other);
   context.beginPath();
   context.arc(x, y, 6, 0, 2 * Math.PI);
   context.fillStyle = '#fff';

@@ -2,7 +2,8 @@
 // folder, an input.txt with its terrain, a tape or a heightmap, told apart
 // by what they hold, not by their names: a tape by its first line, an image
 // by its signature, a scenario's input.txt by its shape (eight whole numbers,
-// then the terrain's name). What each file was taken for is said.
+// then the terrain's name). What each file was taken for is said. Of many
+// tapes, the first is watched and the others compared with it.
 import { fly, shown } from './run.js';
 import { convertHeightmap } from './editor.js';
 import { rememberFiles } from './links.js';
@@ -59,16 +60,20 @@ export async function openFiles(files) {
     scenario = Object.fromEntries(kinds.data.map((file) => [file.name, file.bytes]));
     for (const file of kinds.data) said.push(file.name + ' como um arquivo do cenário, sem input.txt');
   }
-  const [tape] = kinds.tape;
-  for (const extra of kinds.tape.slice(1)) said.push(extra.name + ' deixada de lado (uma fita por vez)');
+  const [tape, ...others] = kinds.tape;
   if (tape) said.push(tape.name + ' como a fita, assistida' + (scenario ? ' sobre esse cenário' : ' sobre o cenário na tela'));
   const [image] = scenario || tape ? [] : kinds.image;
   for (const other of kinds.image)
     said.push(other.name + (other === image ? ' como um mapa de alturas, convertido no editor em terreno' : ' deixado de lado'));
+  for (const other of others) said.push(other.name + ' como uma fita comparada com ela');
   notice.textContent = said.length ? 'Aberto: ' + said.join('; ') + '.' : '';
   if (scenario && !tape) rememberFiles(scenario);
-  if (tape) await watchTape(scenario || (shown() ? shown().files : {}), tape.bytes, { name: chosenTapeName(tape.name) });
-  else if (scenario) await fly(scenario);
+  if (tape) {
+    await watchTape(scenario || (shown() ? shown().files : {}), tape.bytes, { name: chosenTapeName(tape.name) });
+    if (others.length) await (await import('./compare.js')).compareTapes(others);
+  } else if (scenario) {
+    await fly(scenario);
+  }
   if (image) await convertHeightmap(image.file);
 }
 

@@ -21,6 +21,24 @@ downloadButton.type = 'button';
 downloadButton.textContent = 'Baixar os números (CSV)';
 downloadButton.title = 'Uma linha por quadro: o tempo, a posição, a direção, a velocidade, as taxas, a altura e a câmera';
 region.setAttribute('aria-labelledby', title.id);
+// Tapes compared with it: compare.js, loaded when the first is chosen.
+const compareButton = document.createElement('button');
+compareButton.id = 'compare-button';
+compareButton.type = 'button';
+compareButton.textContent = 'Comparar com outras fitas…';
+compareButton.title = 'Fitas do mesmo cenário, cada nave em sua cor';
+const comparePicker = document.createElement('input');
+comparePicker.type = 'file';
+comparePicker.multiple = true;
+comparePicker.hidden = true;
+comparePicker.setAttribute('aria-label', 'Fitas a comparar');
+compareButton.addEventListener('click', () => comparePicker.click());
+comparePicker.addEventListener('change', async () => {
+  const tapes = await Promise.all([...comparePicker.files].map(async (file) =>
+    ({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) })));
+  comparePicker.value = '';
+  if (tapes.length) await (await import('./compare.js')).compareTapes(tapes);
+});
 
 // The plots, over the tape's whole time, each with a cursor at the moment
 // the picture shows, and the values there in words.
@@ -57,7 +75,10 @@ mapFigure.append(mapCaption);
 // The map's module, loaded with the first tape watched: a live flight never needs it.
 let map = null;
 mapFigure.hidden = true;
-region.append(title, state, downloadButton, plots, readout, mapFigure);
+const actions = document.createElement('p');
+actions.className = 'review-actions';
+actions.append(downloadButton, compareButton, comparePicker);
+region.append(title, state, actions, plots, readout, mapFigure);
 
 // Compass heading of a row's direction, 0 .. 360 (0 north, +y; 90 east,
 // +x), as the overlay gives it; NaN straight up or down.
@@ -90,39 +111,35 @@ export function rowAt(rows, seconds) {
   return rows[low];
 }
 
+// The tapes compared, kept by compare.js in the run (run.compared).
+const comparedOf = (entry) => (entry && entry.run.compared) || [];
+export const WATCHED_COLOUR = '#1a5fb4';  // the watched tape's line on the plots
+
 // Every plot's value in ROW, as the readout says them.
 export function plotValues(row) {
   return PLOTS.map((plot) => plot.value(row));
 }
 
-// One plot of ROWS' VALUE over the tape's time, the lowest and highest of
-// each column of pixels drawn, so an hour's tape draws as fast as a minute's.
-function drawPlot({ canvas }, rows, value) {
-  const width = canvas.clientWidth || 400, ratio = window.devicePixelRatio || 1;
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(PLOT_HEIGHT * ratio);
-  const context = canvas.getContext('2d');
-  const values = rows.map(value).filter(Number.isFinite);
-  const highest = values.length ? values.reduce((a, b) => Math.max(a, b)) : 0;
-  const least = values.length ? values.reduce((a, b) => Math.min(a, b)) : 0;
-  const span = highest - least || 1, end = rows[rows.length - 1].tempo_s || 1;
-  const y = (v) => canvas.height - 2 - (v - least) / span * (canvas.height - 4);
-  context.clearRect(0, 0, canvas.width, canvas.height);
-  context.strokeStyle = '#1a5fb4';
-  context.lineWidth = Math.max(1, ratio);
-  const columns = canvas.width, low = new Float64Array(columns).fill(Infinity), high = new Float64Array(columns).fill(-Infinity);
+// VALUE's lowest and highest in each of COLUMNS columns over 0 .. END
+// seconds: an hour's tape draws as fast as a minute's.
+function columnRanges(rows, value, columns, end) {
+  const low = new Float64Array(columns).fill(Infinity), high = new Float64Array(columns).fill(-Infinity);
   for (const row of rows) {
     const v = value(row);
-    if (!Number.isFinite(v)) continue;
+    if (!Number.isFinite(v) || row.tempo_s > end) continue;
     const column = Math.min(columns - 1, Math.floor(row.tempo_s / end * (columns - 1)));
     low[column] = Math.min(low[column], v);
     high[column] = Math.max(high[column], v);
   }
-  // One line through each column's lowest and highest: a paused stretch,
-  // which draws no frames, is the straight line it held.
+  return { low, high };
+}
+
+// One line through each column's lowest and highest: a paused stretch,
+// which draws no frames, is the straight line it held.
+function strokeRanges(context, { low, high }, y) {
   context.beginPath();
   let started = false;
-  for (let column = 0; column < columns; ++column) {
+  for (let column = 0; column < low.length; ++column) {
     if (low[column] === Infinity) continue;
     if (!started) context.moveTo(column + 0.5, y(low[column]));
     started = true;
@@ -130,13 +147,43 @@ function drawPlot({ canvas }, rows, value) {
     context.lineTo(column + 0.5, y(high[column]));
   }
   context.stroke();
-  canvas.setAttribute('aria-label', values.length ? 'de ' + least.toFixed(1) + ' a ' + highest.toFixed(1) : 'sem valores');
+}
+
+// One plot of ROWS' VALUE, and the compared tapes', on one scale.
+function drawPlot({ canvas }, rows, value) {
+  const width = canvas.clientWidth || 400, ratio = window.devicePixelRatio || 1;
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(PLOT_HEIGHT * ratio);
+  const context = canvas.getContext('2d');
+  const end = rows[rows.length - 1].tempo_s || 1, columns = canvas.width;
+  const lines = [{ rows, colour: WATCHED_COLOUR, dash: [] }, ...comparedOf(reviewed)].map((line) =>
+    ({ ...line, ranges: columnRanges(line.rows, value, columns, end) }));
+  let least = Infinity, highest = -Infinity;
+  for (const { ranges } of lines)
+    for (let column = 0; column < columns; ++column) {
+      least = Math.min(least, ranges.low[column]);
+      highest = Math.max(highest, ranges.high[column]);
+    }
+  const found = least <= highest;
+  if (!found) least = highest = 0;
+  const span = highest - least || 1;
+  const y = (v) => canvas.height - 2 - (v - least) / span * (canvas.height - 4);
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  // The compared tapes first, the watched one over them.
+  for (const line of lines.slice(1).concat(lines.slice(0, 1))) {
+    context.strokeStyle = line.colour;
+    context.lineWidth = Math.max(1, ratio) * (line.rows === rows ? 1.5 : 1);
+    context.setLineDash(line.dash.map((length) => length * ratio));
+    strokeRanges(context, line.ranges, y);
+  }
+  context.setLineDash([]);
+  canvas.setAttribute('aria-label', found ? 'de ' + least.toFixed(1) + ' a ' + highest.toFixed(1) : 'sem valores');
 }
 
 // The cursors, the map and the readout at the moment the picture shows.
 function showMoment(rows, seconds) {
   const row = rowAt(rows, seconds), end = rows[rows.length - 1].tempo_s || 1;
-  if (map) map.showMapMoment(row);
+  if (map) map.showMapMoment(row, comparedOf(reviewed).map((line) => ({ ...line, row: rowAt(line.rows, seconds) })));
   for (const { cursor } of figures) cursor.style.left = (Math.min(1, row.tempo_s / end) * 100) + '%';
   const words = plotValues(row).map((v, k) => PLOTS[k].label.replace(/ \(.*/, '') + ' ' +
     (Number.isFinite(v) ? v.toFixed(2) : '—'));
@@ -182,9 +229,30 @@ export const csvOf = (files, tape, name) => telemetryRun(files, tape, name, () =
 // The run being reviewed, and its telemetry once computed.
 let reviewed = null;
 
+// RUN's rows once computed; null without them.
+export async function reviewedRows(run) {
+  const entry = reviewed;
+  if (!entry || entry.run !== run) return null;
+  await entry.done;
+  return reviewed === entry && entry.rows && entry.rows.length ? entry.rows : null;
+}
+
+// The plots and the map drawn again (a tape compared, or no more).
+export function redrawReview() {
+  if (!reviewed || !reviewed.rows || !reviewed.rows.length) return;
+  PLOTS.forEach((plot, k) => drawPlot(figures[k], reviewed.rows, plot.value));
+  if (map && !mapFigure.hidden) map.drawMap(reviewed.run.program, reviewed.rows, comparedOf(reviewed));
+  showMoment(reviewed.rows, flightState().seconds || 0);
+}
+
 async function review(run) {
   const name = run.tapePath.slice(1);
   const entry = reviewed = { run, name, csv: null };
+  entry.done = reviewing(entry);
+}
+
+async function reviewing(entry) {
+  const { run, name } = entry;
   downloadButton.disabled = true;
   state.textContent = 'Calculando os números do voo, quadro a quadro…';
   const telemetry = await telemetryOf(run.files, run.tape, name);
@@ -209,12 +277,14 @@ async function review(run) {
   if (reviewed !== entry) return;
   if (run.program._pageMapPlace(0) !== -1) {
     mapFigure.hidden = false;
-    map.drawMap(run.program, entry.rows);
+    map.drawMap(run.program, entry.rows, comparedOf(entry));
   }
   showMoment(entry.rows, 0);
 }
 
-on('run', (run) => {
+// Each run from the one this module was loaded for (main.js loads it with
+// the first tape watched: a live flight never needs it).
+export function showRun(run) {
   region.hidden = !run.watching;
   plots.hidden = true;
   mapFigure.hidden = true;
@@ -222,7 +292,8 @@ on('run', (run) => {
   readout.textContent = '';
   reviewed = null;
   if (run.watching) review(run);
-});
+}
+on('run', showRun);
 
 // The cursor follows the picture, once for each frame the browser paints.
 let momentAsked = false;
@@ -251,7 +322,7 @@ downloadButton.addEventListener('click', async () => {
 });
 
 // The watched tape at the frame of ROW, and the cursors there at once.
-function seekTo(row) {
+export function seekTo(row) {
   const run = shown();
   if (!row || !reviewed || !reviewed.rows || reviewed.run !== run || !run.program._pageGoToFrame(row.quadro)) return;
   showMoment(reviewed.rows, row.tempo_s);

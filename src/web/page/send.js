@@ -27,7 +27,8 @@ export function download(name, bytes) {
   URL.revokeObjectURL(link.href);
 }
 
-// What "Enviar" sends now: {files, tape, what}, WHAT saying it in words.
+// What "Enviar" sends now: {files, tape, compared, what}, WHAT saying it in
+// words; COMPARED, the tapes compared with a watched one.
 function whatIsOnScreen() {
   const run = shown();
   const edited = editedScenario();
@@ -35,10 +36,13 @@ function whatIsOnScreen() {
   const tape = shownTape();
   if (!tape) return { files: run.files, tape: null, what: 'o cenário' };
   const seconds = run.state ? run.state.seconds : 0;
-  const what = run.watching && shownTapePath() === run.tapePath ? 'o cenário e a fita assistida' :
+  const watched = run.watching && shownTapePath() === run.tapePath;
+  const compared = watched && run.compared ? run.compared.map(({ name, bytes }) => ({ name, bytes })) : [];
+  const what = compared.length ? 'o cenário, a fita assistida e ' + compared.length + (compared.length === 1 ? ' fita comparada' : ' fitas comparadas') :
+    watched ? 'o cenário e a fita assistida' :
     run.ended ? 'o cenário e o voo gravado (' + clockTime(seconds) + ')' :
     'o cenário e o voo até agora (' + clockTime(seconds) + ')';
-  return { files: run.files, tape, what };
+  return { files: run.files, tape, compared, what };
 }
 
 let sent = { files: {}, tape: null };
@@ -54,9 +58,9 @@ on('run', () => {
 const say = (text) => { notice.textContent = sentNotice = text; };
 
 async function send() {
-  const { files, tape, what } = whatIsOnScreen();
+  const { files, tape, compared, what } = whatIsOnScreen();
   sent = { files, tape };
-  const link = await linkOf(files, tape);
+  const link = await linkOf(files, tape, compared);
   filesButton.hidden = true;
   if (link.length > LINK_LIMIT) {
     linkField.value = '';
