@@ -82,11 +82,17 @@ function markMoments(timeCalls) {
   const inImports = window.firstFrameImports = {};
   let depth = 0;
   const FIRST_CALLS = ['fd_read', 'glutInit', 'glutCreateWindow', 'glutMainLoop'];
+  // (Every module of imports: a program linked for size has its imports'
+  // names shortened, and its module named a in place of env.)
   function wrapImports(imports) {
-    if (!timeCalls || !imports || !imports.env) return;
-    for (const [name, original] of Object.entries(imports.env)) {
+    if (!timeCalls || !imports) return;
+    for (const module of Object.values(imports)) wrapModule(module);
+  }
+  function wrapModule(module) {
+    if (!module || typeof module !== 'object' || module instanceof WebAssembly.Memory) return;
+    for (const [name, original] of Object.entries(module)) {
       if (typeof original !== 'function') continue;
-      imports.env[name] = function (...args) {
+      module[name] = function (...args) {
         if ('first frame drawn' in moments) return original.apply(this, args);
         if (FIRST_CALLS.includes(name)) mark('program calls ' + name);
         const started = performance.now();
