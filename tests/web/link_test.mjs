@@ -266,10 +266,11 @@ const editorHasRun = (page) => page.waitForFunction(() => document.getElementByI
 }
 
 // What a first visit may fetch before its first frame, gzipped. A tablet on
-// a slow, shared network wants 100 KB; the page fetches some 148 KB today,
-// 97 KB of it the program's WebAssembly (compiled for size) and 24 KB its
-// script, the page's modules minified: the limit keeps it from growing.
-const FIRST_FRAME_LIMIT = 150 * 1024;
+// a slow, shared network wants 100 KB; the page fetches some 135 KB today,
+// 83 KB of it the first part of the program's WebAssembly (compiled for
+// size; the second comes after the first frame) and 25 KB its script, the
+// page's modules minified: the limit keeps it from growing.
+const FIRST_FRAME_LIMIT = 140 * 1024;
 
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
