@@ -705,6 +705,11 @@ try {
               ' bytes comprimidos com gzip -9 (' + beforeFirstFrame.map(([name, size]) => name + ' ' + size).join(', ') + ')');
   check(firstFrameBytes <= FIRST_FRAME_LIMIT, 'o que a primeira visita busca antes do primeiro quadro cabe em ' +
         FIRST_FRAME_LIMIT / 1024 + ' KB comprimido');
+  // The program's second part comes after the first frame, and comes.
+  const later = '/flightsim.deferred.wasm';
+  await fresh.waitForFunction((later) => performance.getEntriesByType('resource')
+    .some((entry) => new URL(entry.name).pathname === later && entry.responseEnd > 0), { timeout: 20000 }, later);
+  check(!fetched.includes(later), 'a segunda parte do programa vem depois do primeiro quadro: ' + later);
   await firstVisit.close();
 
   // The page's size: every file it serves, compressed as a server would
