@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/advice.h"
 #include "main/command_line.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST(CommandLine, GlutFailuresSayWhatToDo)
         EXPECT_EQ(row.expected, glutFailure(row.glutMessage)) << row.glutMessage;
 }
 
+#ifndef __EMSCRIPTEN__
 // The advice of a start without input.txt says where it looked: the folder
 // given is searched as the working one.
 TEST(CommandLine, ScenarioAdviceNamesTheFolderSearched)
@@ -110,6 +112,18 @@ TEST(CommandLine, ScenarioAdviceNamesTheFolderSearched)
                                "dele ou passe a pasta: flightsim PASTA (por exemplo flightsim "))
         << current;
 }
+#else
+// Built for the page, the advice names what the page offers, whatever the
+// folder.
+TEST(CommandLine, ScenarioAdviceNamesThePagesButtons)
+{
+    EXPECT_EQ("abra com \"Abrir\" (ou solte na página) os arquivos de um cenário, com o seu input.txt, ou a pasta deles",
+              scenarioAdvice("cenario"));
+    EXPECT_EQ("veja todos em \"O que a conferência encontra\"", allFindingsAdvice("cenario"));
+    EXPECT_EQ("confira a fita sobre o cenário com que ela foi gravada", otherScenarioAdvice());
+    EXPECT_EQ("entre os arquivos do cenário", placeSearched("/cenario"));
+}
+#endif
 
 TEST(CommandLine, TapeOptions)
 {

@@ -135,36 +135,32 @@ const FloatRow floatRows[] = {
     {0, 0, -1, "", "nax"},
 };
 
-template <class Scan>
-void checkIntRows(Scan scan, const char* scanner)
-{
-    for (const IntRow& row : intRows) {
-        int value = 12345;
-        const Outcome outcome = scanText(row.text, scan, value);
-        EXPECT_EQ(row.returned, outcome.returned) << scanner << " \"" << row.text << "\"";
-        EXPECT_EQ(row.taken, outcome.taken) << scanner << " \"" << row.text << "\"";
-        EXPECT_EQ(row.rest, outcome.rest) << scanner << " \"" << row.text << "\"";
-        if (row.returned == 1) {
-            EXPECT_EQ(row.value, value) << scanner << " \"" << row.text << "\"";
-        }
-    }
-}
+// The value a row holds and the value scanned as the row holds it: an
+// int's value, a float's bits (a NaN's payload beyond its quiet bit left out).
+int expectedValue(const IntRow& row) { return row.value; }
+unsigned expectedValue(const FloatRow& row) { return row.bits; }
+int heldValue(int value) { return value; }
+unsigned heldValue(float value) { return floatBits(value) & (std::isnan(value) ? 0xffc00000u : ~0u); }
 
-template <class Scan>
-void checkFloatRows(Scan scan, const char* scanner)
+// Every row of ROWS read by SCAN into a VALUE.
+template <class Value, class Row, size_t N, class Scan>
+void checkRows(const Row (&rows)[N], Scan scan, const char* scanner)
 {
-    for (const FloatRow& row : floatRows) {
-        float value = 12345;
+    for (const Row& row : rows) {
+        Value value = 12345;
         const Outcome outcome = scanText(row.text, scan, value);
         EXPECT_EQ(row.returned, outcome.returned) << scanner << " \"" << row.text << "\"";
         EXPECT_EQ(row.taken, outcome.taken) << scanner << " \"" << row.text << "\"";
         EXPECT_EQ(row.rest, outcome.rest) << scanner << " \"" << row.text << "\"";
         if (row.returned == 1) {
-            EXPECT_EQ(row.bits, floatBits(value) & (std::isnan(value) ? 0xffc00000u : ~0u))
-                << scanner << " \"" << row.text << "\"";
+            EXPECT_EQ(expectedValue(row), heldValue(value)) << scanner << " \"" << row.text << "\"";
         }
     }
 }
+template <class Scan>
+void checkIntRows(Scan scan, const char* scanner) { checkRows<int>(intRows, scan, scanner); }
+template <class Scan>
+void checkFloatRows(Scan scan, const char* scanner) { checkRows<float>(floatRows, scan, scanner); }
 
 #ifdef __GLIBC__
 // The rows are the GNU C library's own behaviour.

@@ -18,39 +18,49 @@ std::string joined(const OverlayText& text)
 
 TEST(OverlayText, LinesOfTheCurrentAircraft)
 {
-    auto s = slopedCell();
-    s->Xocmin = -100, s->Xocmax = 100, s->Yocmin = -100, s->Yocmax = 100;
-    s->naves = 2;
-    s->naveCorrente = 1;
-    s->cameraCorrente = 50;
-    Nave& n = s->fleet[1];
-    n.posicao[0] = 10.25, n.posicao[1] = 20.2, n.posicao[2] = 13.3;
-    n.direcao[0] = 1;
-    n.vel = 5, n.pitch = -2.5, n.yaw = 1.25, n.roll = 4;
-    EXPECT_EQ("nave 2 de 2   camera: 50 m\n"
-              "velocidade 5.00 m/passo\n"
-              "altitude 13.3 m\n"
-              "sobre o terreno 10.0 m\n"
-              "sobre o oceano 13.3 m\n"
-              "rumo 090 graus\n"
-              "arfagem -2.50  guinada 1.25  rolagem 4.00\n",
-              joined(overlayText(*s)));
-    EXPECT_FALSE(overlayText(*s).centreMark);
-
-    n.posicao[0] = 500, n.posicao[2] = -2;
-    n.direcao[0] = 0, n.direcao[2] = -1;
-    s->cameraCorrente = 0;
-    s->running = 0;
-    EXPECT_EQ("nave 2 de 2   camera: cabine\n"
-              "velocidade 5.00 m/passo\n"
-              "altitude -2.0 m\n"
-              "sobre o terreno: fora do terreno\n"
-              "sobre o oceano: fora do oceano\n"
-              "rumo: vertical\n"
-              "arfagem -2.50  guinada 1.25  rolagem 4.00\n"
-              "! PAUSADO\n",
-              joined(overlayText(*s)));
-    EXPECT_TRUE(overlayText(*s).centreMark);
+    // The second of two aircraft over the sloped cell, at (x, 20.2, z)
+    // heading along (dx, 0, dz), its speed and rates fixed.
+    struct Row {
+        double x, z, dx, dz;
+        int cameraCorrente, running;
+        const char* expected;
+        bool centreMark;
+    };
+    const Row rows[] = {
+        {10.25, 13.3, 1, 0, 50, 1,
+         "nave 2 de 2   camera: 50 m\n"
+         "velocidade 5.00 m/passo\n"
+         "altitude 13.3 m\n"
+         "sobre o terreno 10.0 m\n"
+         "sobre o oceano 13.3 m\n"
+         "rumo 090 graus\n"
+         "arfagem -2.50  guinada 1.25  rolagem 4.00\n",
+         false},
+        {500, -2, 0, -1, 0, 0,
+         "nave 2 de 2   camera: cabine\n"
+         "velocidade 5.00 m/passo\n"
+         "altitude -2.0 m\n"
+         "sobre o terreno: fora do terreno\n"
+         "sobre o oceano: fora do oceano\n"
+         "rumo: vertical\n"
+         "arfagem -2.50  guinada 1.25  rolagem 4.00\n"
+         "! PAUSADO\n",
+         true},
+    };
+    for (const Row& row : rows) {
+        auto s = slopedCell();
+        s->Xocmin = -100, s->Xocmax = 100, s->Yocmin = -100, s->Yocmax = 100;
+        s->naves = 2;
+        s->naveCorrente = 1;
+        s->cameraCorrente = row.cameraCorrente;
+        s->running = row.running;
+        Nave& n = s->fleet[1];
+        n.posicao[0] = row.x, n.posicao[1] = 20.2, n.posicao[2] = row.z;
+        n.direcao[0] = row.dx, n.direcao[2] = row.dz;
+        n.vel = 5, n.pitch = -2.5, n.yaw = 1.25, n.roll = 4;
+        EXPECT_EQ(row.expected, joined(overlayText(*s)));
+        EXPECT_EQ(row.centreMark, overlayText(*s).centreMark) << row.expected;
+    }
 }
 
 TEST(OverlayText, WarnsBelowTheTerrainOrTheOcean)

@@ -17,8 +17,10 @@
 // - Module.releaseGlut(), which the page calls before the next program
 //   starts, stops this one: its timers, its listeners and its WebGL context.
 //   A program the page has stopped (Module.stopped) neither ticks nor draws.
-// - After each frame drawn, Module.onFrame (the tests') and Module.pageFrame
-//   (the page's) are called, when set.
+// - After each frame drawn, Module.framesDrawn counts it (a test hook, which
+//   the page starts at 0: src/web/page/run.js) and Module.onFrame (a test
+//   hook the page never sets: tests/web/harness.mjs, timeline_test.mjs) and
+//   Module.pageFrame (the page's) are called, when set.
 mergeInto(LibraryManager.library, {
   glutInit__deps: ['$GLUT', '$Browser', '$callUserCallback', '$runtimeKeepalivePop'],
   glutInit: function(argcp, argv) {

@@ -1,7 +1,6 @@
 #include "main/command_line.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -202,18 +201,6 @@ std::string shippedExamplesFolder()
 {
     const std::string found = besideTheProgram({"/../share/games/flightsim/examples", "/../examples"}, "/island");
     return found.empty() ? "examples" : found;
-}
-
-std::string scenarioAdvice(const std::string& folderGiven)
-{
-    char here[4096];
-    const std::string searched = escapedText(getcwd(here, sizeof here) ? here : folderGiven);
-    const std::string example = "flightsim " + shippedExamplesFolder() + "/island";
-    if (!folderGiven.empty())
-        return "procurado na pasta dada, " + searched + "; passe a pasta de um cenario, por exemplo " + example;
-    return "procurado na pasta atual, " + searched +
-           "; para voar um cenario, rode o programa na pasta dele ou passe a pasta: flightsim PASTA (por exemplo " +
-           example + ")";
 }
 
 std::string glutFailure(const std::string& glutMessage)

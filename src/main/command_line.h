@@ -50,10 +50,6 @@ void printVersion(FILE* out);
 // the build folder; a relative guess if neither exists.
 std::string shippedExamplesFolder();
 
-// What the warning about a missing input.txt adds, in the folder the program
-// reads from (`folderGiven` when one was given, else the working one): where
-// it looked and how to start the program with a scenario.
-std::string scenarioAdvice(const std::string& folderGiven);
 
 // The one line that replaces GLUT's own message when it cannot go on (above
 // all when no display can be opened): what failed and what to do.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "main/advice.h"
 #include "messages/messages.h"
 
 int runScenarioCheck(SimState& s, const std::string& folderGiven, FILE* out)
@@ -12,8 +13,8 @@ int runScenarioCheck(SimState& s, const std::string& folderGiven, FILE* out)
     if (!scenario.opened) {
         char here[4096];
         const std::string searched = getcwd(here, sizeof here) ? here : folderGiven;
-        std::fprintf(out, "%s: nao foi possivel abrir em %s: %s; o programa le um cenario vazio, sem naves\n",
-                     SCENARIO_FILE, escapedText(searched).c_str(), scenario.openProblem.c_str());
+        std::fprintf(out, "%s: nao foi possivel abrir %s: %s; o programa le um cenario vazio, sem naves\n",
+                     SCENARIO_FILE, placeSearched(searched).c_str(), scenario.openProblem.c_str());
         std::fprintf(out, "%s\n", summaryLine({{SCENARIO_FILE, {}, true, ""}}).c_str());
         return 1;
     }
@@ -31,6 +32,5 @@ void warnFindings(const std::vector<Finding>& findings, const std::string& folde
     for (size_t k = 0; k < shown; ++k)
         printWarning("%s", findingLine(findings[k]).c_str());
     if (findings.size() > shown)
-        printWarning("e mais %zu; veja todos com flightsim --check%s%s", findings.size() - shown, folderGiven.empty() ? "" : " ",
-                     escapedText(folderGiven).c_str());
+        printWarning("e mais %zu; %s", findings.size() - shown, allFindingsAdvice(folderGiven).c_str());
 }

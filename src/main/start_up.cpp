@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "controls/controls.h"
+#include "main/advice.h"
 #include "main/end_signals.h"
 #include "main/program.h"
 #include "main/scenario_check.h"
@@ -323,7 +324,7 @@ void abandonRun(Run& run)
 std::string otherScenarioProblem(const std::string& differingFile)
 {
     return "\"" + escapedText(differingFile) + "\" nao e o arquivo com que a fita foi gravada (o resumo difere); " +
-           "--force reproduz assim mesmo";
+           otherScenarioAdvice();
 }
 
 int endFlight(Flight& flight, const Run& run, int status)

@@ -155,22 +155,11 @@ void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, 
 
 bool nextEvent(TapePlayer& player, PlayedEvent& played) { return take(player, true, played); }
 
-TapePlace placeOf(const TapePlayer& player)
-{
-    return {player.event,  player.playedOfRun, player.checkpoint,  player.frames,
-            player.ticks,  player.finished,    player.askedWidth, player.askedHeight};
-}
+TapePlace placeOf(const TapePlayer& player) { return player; }
 
 void returnPlayer(TapePlayer& player, const TapePlace& place)
 {
-    player.event = place.event;
-    player.playedOfRun = place.playedOfRun;
-    player.checkpoint = place.checkpoint;
-    player.frames = place.frames;
-    player.ticks = place.ticks;
-    player.finished = place.finished;
-    player.askedWidth = place.askedWidth;
-    player.askedHeight = place.askedHeight;
+    static_cast<TapePlace&>(player) = place;
     player.frameOwed = false;
     player.endReported = false;
     player.waitedTicks = 0;

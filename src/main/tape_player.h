@@ -6,23 +6,31 @@
 #include "main/flight_event.h"
 #include "tape/tape.h"
 
+// Where a player is in its tape, as a value (a timeline keeps it): what it
+// hands out next.
+struct TapePlace {
+    size_t event = 0;           // the event,
+    long long playedOfRun = 0;  // how much of its run is handed out,
+    size_t checkpoint = 0;      // and the next of the tape's checkpoints
+    long long frames = 0;       // handed out so far: frames,
+    long long ticks = 0;        // and ticks
+    bool finished = false;      // the tape's end or its q
+    // The window's size the replay asked for (the tape's last).
+    int askedWidth = 0, askedHeight = 0;
+};
+
 // A tape as a source of events: it hands out, one at a time, what the
 // window system delivered when the tape was recorded, for the flight to
 // apply as it applies live events. In the window it keeps the recorded pace
 // (a taped tick per tick of the replay's own timer, `speed` times that) and
 // holds the tape while the window takes a taped size.
-struct TapePlayer {
+// Its place is a TapePlace of its own, copied out and back whole.
+struct TapePlayer : TapePlace {
     const Tape* tape = nullptr;
     std::string name;           // the tape's path, for messages
-    size_t event = 0;           // where it is: the event,
-    long long playedOfRun = 0;  // how much of its run is handed out,
-    size_t checkpoint = 0;      // and the next of the tape's checkpoints
     bool frameOwed = false;     // the frame of a tick-frame pair comes next,
     bool frameDrawn = true;     // drawn or not
-    bool finished = false;      // the tape's end or its q
     bool endReported = false;   // endOfTimerTick has said so
-    long long frames = 0;       // handed out so far: frames,
-    long long ticks = 0;        // and ticks
     bool paused = false;        // in the window: the viewer paused the tape
     // Pace in the window: taped ticks per tick of the replay's timer.
     double speed = 1;
@@ -30,10 +38,9 @@ struct TapePlayer {
     int ticksLeft = 0;          // of this timer tick
     int framesAlone = 0;        // frames without their tick played in this timer tick
     bool tickHeld = false;      // this timer tick plays nothing: ended, or waiting for the window
-    // The window's size as the window system last reported it, the size the
-    // replay asked for, and how long it has waited for it.
+    // The window's size as the window system last reported it, and how long
+    // the replay has waited for it to take the size asked for.
     int liveWidth = 0, liveHeight = 0;
-    int askedWidth = 0, askedHeight = 0;
     int waitedTicks = 0;        // 0: not waiting
 };
 
@@ -64,14 +71,6 @@ void startPlayer(TapePlayer& player, const Tape& tape, const std::string& name, 
 bool nextEvent(TapePlayer& player, PlayedEvent& played);
 
 // Where the player is in its tape, as a value: what it hands out next.
-struct TapePlace {
-    size_t event;
-    long long playedOfRun;
-    size_t checkpoint;
-    long long frames, ticks;
-    bool finished;
-    int askedWidth, askedHeight;
-};
 TapePlace placeOf(const TapePlayer& player);
 // The player at `place`, between two events (no frame of a pair owed), its
 // pace and its pause as they are; the end is to be reported again.

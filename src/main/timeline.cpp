@@ -17,20 +17,28 @@ void list(Listing& listed, const SimState& s)
     std::copy_n(s.fleet, listed.naves, listed.fleet);
 }
 
+// What an event changes, copied from `from` into `to`: a moment from the
+// flight's state, or the state from a moment (the fields are named alike on
+// both); the fleet's first `naves`.
+template <class To, class From>
+void copyChanged(To& to, const From& from, int naves)
+{
+    std::copy_n(from.fleet, naves, to.fleet);
+    to.naveCorrente = from.naveCorrente;
+    to.cameraCorrente = from.cameraCorrente;
+    to.overlayShown = from.overlayShown;
+    to.running = from.running;
+    to.reportPending = from.reportPending;
+    to.windowWidth = from.windowWidth;
+    to.windowHeight = from.windowHeight;
+    std::copy_n(from.eyeOffset, 3, to.eyeOffset);
+    std::copy_n(from.centerOffset, 3, to.centerOffset);
+}
+
 FlightMoment momentOf(Flight& flight, const Listing& listed)
 {
-    const SimState& s = flight.state;
     FlightMoment m{};
-    std::copy_n(s.fleet, loadedNaves(s), m.fleet);
-    m.naveCorrente = s.naveCorrente;
-    m.cameraCorrente = s.cameraCorrente;
-    m.overlayShown = s.overlayShown;
-    m.running = s.running;
-    m.reportPending = s.reportPending;
-    m.windowWidth = s.windowWidth;
-    m.windowHeight = s.windowHeight;
-    std::copy_n(s.eyeOffset, 3, m.eyeOffset);
-    std::copy_n(s.centerOffset, 3, m.centerOffset);
+    copyChanged(m, flight.state, loadedNaves(flight.state));
     m.nextView = flight.nextView;
     m.ticks = flight.ticks;
     m.listed = listed;
@@ -42,17 +50,7 @@ FlightMoment momentOf(Flight& flight, const Listing& listed)
 
 void returnFlight(Flight& flight, const Timeline& timeline, const FlightMoment& m)
 {
-    SimState& s = flight.state;
-    std::copy_n(m.fleet, loadedNaves(s), s.fleet);
-    s.naveCorrente = m.naveCorrente;
-    s.cameraCorrente = m.cameraCorrente;
-    s.overlayShown = m.overlayShown;
-    s.running = m.running;
-    s.reportPending = m.reportPending;
-    s.windowWidth = m.windowWidth;
-    s.windowHeight = m.windowHeight;
-    std::copy_n(m.eyeOffset, 3, s.eyeOffset);
-    std::copy_n(m.centerOffset, 3, s.centerOffset);
+    copyChanged(flight.state, m, loadedNaves(flight.state));
     flight.nextView = m.nextView;
     flight.ticks = m.ticks;
     returnPlayer(*flight.player, m.place);

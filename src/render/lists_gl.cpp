@@ -11,8 +11,6 @@
 #include "render/materials.h"
 #include "render/terrain_pieces.h"
 
-namespace {
-
 // For both faces: diffuse, specular, shininess.
 void applyMaterial(const Material& material)
 {
@@ -27,6 +25,8 @@ void emitVertices(const Triangle& triangle)
     for (const float* vertex : triangle.vertex)
         glVertex3fv(vertex);
 }
+
+namespace {
 
 // The terrain for the frames: every cell's six vertices in one buffer, in
 // the cells' numbering, the pieces it is cut into, and the depth buffer's

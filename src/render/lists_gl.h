@@ -1,6 +1,8 @@
 #pragma once
 
 #include "render/frame.h"
+#include "render/geometry.h"
+#include "render/materials.h"
 #include "scenario/state.h"
 
 // Display list numbers.
@@ -25,6 +27,12 @@ void drawTerrain(const FrameDescription& frame);
 // `band`, or of the ocean for BAND_COUNT, as the terrain is lit: the
 // page's map from above uses it.
 float terrainBandColour(int band, int channel);
+
+// The material for both faces: diffuse, specular, shininess.
+void applyMaterial(const Material& material);
+
+// The three vertices, inside a glBegin(GL_TRIANGLES) pair.
+void emitVertices(const Triangle& triangle);
 
 // Recompiles the aircraft list from the fleet as it is now.
 void buildNaveList(const SimState& s);

@@ -1,7 +1,10 @@
 // What the page reads of the program besides running it.
+#include <cstdio>
 #include <string>
 
+#include "controls/controls.h"
 #include "controls/key_help.h"
+#include "controls/key_table.h"
 #include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
@@ -9,6 +12,7 @@
 #include "render/geometry.h"
 #include "render/lists_gl.h"
 #include "render/terrain_pieces.h"
+#include "scenario/scenario.h"
 
 // The keys, the pointer, the buttons and the player's keys, as --help lists
 // them.
@@ -16,6 +20,77 @@ extern "C" const char* pageKeyHelp()
 {
     static const std::string text = keyHelp() + playerKeyHelp();
     return text.c_str();
+}
+
+namespace {
+
+// What a button that types the key of `action` says it does, in the page's
+// words (its accessible name): printf's pattern and the step it shows.
+struct ButtonWords {
+    const char* pattern;
+    double step;
+};
+ButtonWords buttonWords(KeyAction action)
+{
+    switch (action) {
+    case KeyAction::SpeedUp: return {"velocidade +%g", VEL_STEP};
+    case KeyAction::SlowDown: return {"velocidade -%g", VEL_STEP};
+    case KeyAction::Stop: return {"para", 0};
+    case KeyAction::RollUp: return {"rolagem +%g", ROLL_STEP};
+    case KeyAction::RollDown: return {"rolagem -%g", ROLL_STEP};
+    case KeyAction::RollLevel: return {"rolagem 0", 0};
+    case KeyAction::NextNave: return {"próxima nave", 0};
+    case KeyAction::NextCamera: return {"câmera", 0};
+    case KeyAction::Overlay: return {"painel de instrumentos", 0};
+    case KeyAction::Quit: return {"sai", 0};
+    case KeyAction::TakeOver: return {"assume os controles da fita", 0};
+    }
+    return {"", 0};
+}
+
+// The lines of the buttons, as pageKeyButtons gives them.
+struct ButtonLines {
+    char text[1024];
+    size_t used = 0;
+};
+
+void addButton(ButtonLines& lines, unsigned char key, KeyAction action, bool whileWatching)
+{
+    const ButtonWords words = buttonWords(action);
+    char effect[64];
+    std::snprintf(effect, sizeof effect, words.pattern, words.step);
+    const int added = std::snprintf(lines.text + lines.used, sizeof lines.text - lines.used, "%c\t%s\t%d\n", key, effect,
+                                    whileWatching ? 1 : 0);
+    if (added > 0 && lines.used + size_t(added) < sizeof lines.text)
+        lines.used += size_t(added);
+}
+
+}  // namespace
+
+// The keys of the page's row of buttons (touch.js), from the key table: one
+// line each, "KEY\tWORDS\tWATCHING\n", WATCHING 1 for a key shown only
+// while a tape is watched. The flight's keys, then the replay's take-over
+// (the player bar under the picture has the rest of a replay's).
+extern "C" const char* pageKeyButtons()
+{
+    static ButtonLines lines;
+    if (lines.used == 0) {
+        for (int k = 0; k < FLIGHT_KEYS.count; ++k)
+            addButton(lines, FLIGHT_KEYS.bindings[k].key, FLIGHT_KEYS.bindings[k].action, false);
+        addButton(lines, keyOf(REPLAY_KEYS, KeyAction::TakeOver), KeyAction::TakeOver, true);
+    }
+    return lines.text;
+}
+
+// The name of the terrain file that the input.txt in the working folder
+// names, read by the scenario's own reader (editor.js shows that file beside
+// it); empty when it names none.
+extern "C" const char* pageTerrainName()
+{
+    static SimState read;
+    read = SimState{};
+    readScenarioFile(read);
+    return read.arquivoTerreno;
 }
 
 // The tape being watched plays on at `speed` taped ticks per tick from the

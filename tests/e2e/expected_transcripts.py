@@ -160,6 +160,14 @@ def keep_frame_orthonormal(nave):
     nave.direcao, nave.up = d, u
 
 
+# The keys that change the current aircraft: the field and what is added
+# to it (None: set to zero).
+NAVE_KEYS = {
+    "a": ("vel", 5.0), "d": ("vel", -5.0), "s": ("vel", None),
+    "c": ("roll", 2.0), "z": ("roll", -2.0), "x": ("roll", None),
+}
+
+
 class Session:
     """The program's state and console text for a sequence of events."""
 
@@ -208,18 +216,9 @@ class Session:
         """A key and the frame it requests."""
         nave = self.current()
         key = character.lower()
-        if key == "a":
-            nave.vel += 5.0
-        elif key == "d":
-            nave.vel -= 5.0
-        elif key == "s":
-            nave.vel = 0.0
-        elif key == "c":
-            nave.roll += 2.0
-        elif key == "z":
-            nave.roll -= 2.0
-        elif key == "x":
-            nave.roll = 0.0
+        if key in NAVE_KEYS:
+            field, change = NAVE_KEYS[key]
+            setattr(nave, field, 0.0 if change is None else getattr(nave, field) + change)
         elif key == "v":
             self.nave_corrente = 0 if self.nave_corrente > len(self.fleet) - 2 else self.nave_corrente + 1
         elif key == "b":

@@ -93,13 +93,15 @@ try {
   }
 
   // The terrain's editor shows the file the program reads, for input.txt
-  // as typed: a bound with its + sign, a name longer than the program reads.
+  // as typed: a bound with its + sign, a name longer than the program reads,
+  // the mark of UTF-8 some editors write first.
   const editor = await newPage(browser);
   await editor.goto(base);
   await runAfter(editor, 0);
   await allShown(editor);
   for (const [what, input] of [['um limite com +', '-10 +10\n-10 10\n0 2\n0 2\nt.txt\n0\n'],
-                               ['um nome de 40 bytes', '-10 10\n-10 10\n0 2\n0 2\n' + 'n'.repeat(40) + '\n0\n']]) {
+                               ['um nome de 40 bytes', '-10 10\n-10 10\n0 2\n0 2\n' + 'n'.repeat(40) + '\n0\n'],
+                               ['uma marca de ordem de bytes', '\uFEFF-10 10\n-10 10\n0 2\n0 2\nb.txt\n0\n']]) {
     const expected = desktopTerrainName(what.replace(/ /g, '-'), input);
     await typeInput(editor, input);
     const shown = await text(editor, 'edit-terrain-name');

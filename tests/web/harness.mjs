@@ -83,6 +83,27 @@ export function finish(passed) {
   console.log(passed);
 }
 
+// A test of the page: PAGE_DIR served and a browser launched for CHECKS, an
+// async function of the browser and the page's address; an error they throw
+// stops them as a failure, with its stack. Then the browser and the server
+// closed, AFTERWARDS run (the test's own clean-up), and finish(PASSED).
+export async function testPage(pageDir, passed, checks, afterwards = () => {}) {
+  const server = await serve(pageDir);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await launch();
+  try {
+    await checks(browser, base);
+  } catch (error) {
+    failures.push('o teste parou: ' + error.message);
+    console.log('FALHA ' + error.stack);
+  } finally {
+    await browser.close();
+    server.close();
+    afterwards();
+  }
+  finish(passed);
+}
+
 // A new tab that counts its errors as failures, the ticks of the program's
 // timer (its 20 and 10 ms timeouts) in window.programTicks, and the program
 // of the latest run, as the page announces it, in window.flightsim (the

@@ -1,192 +1,28 @@
-// Links, tapes watched and scenarios written in the page, in headless
-// Chromium, against the desktop programs: a desktop tape carried in a link
-// plays to the desktop replay's console bytes, at its pace and eight times
-// faster; a tape recorded in the page and carried in its own link plays in a
-// fresh page and verifies on the desktop; a hostile scenario in a link is
-// echoed and warned about as on the desktop; broken and overlong links open
-// nothing and say so; the editor lists the desktop checker's lines and moves
-// the cursor to them; a heightmap converted in the page is the desktop
-// converter's file byte for byte; the page's size.
-// Usage: [FLIGHTSIM=PROGRAM] node link_test.mjs [PAGE_DIR] (pgm2terrain beside
-// PROGRAM; without them, build-web/page and build/flightsim, built if they
-// are not there)
-import { execFileSync, spawnSync } from 'node:child_process';
+// Links and the tapes they carry, in headless Chromium, against the desktop
+// programs: a desktop tape carried in a link plays to the desktop replay's
+// console bytes, at its pace and eight times faster; a tape recorded in the
+// page and carried in its own link plays in a fresh page and verifies on the
+// desktop; a hostile scenario in a link is echoed and warned about as on the
+// desktop; broken and overlong links open nothing and say so; the desktop's
+// script makes the links and refuses what it must.
+// Usage: [FLIGHTSIM=PROGRAM] node link_test.mjs [PAGE_DIR] (without them,
+// build-web/page and build/flightsim, built if they are not there)
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
+import { desktop, editorHasRun, folderWith, makeLink, noise, removeWork, root, runNumber, runStarted, upload, work }
+  from './scenario_files.mjs';
 
 nodeModules();
-const { LEFT, RIGHT, check, click, failures, finish, key, launch, linkFiles, newPage, pointer, serve, singleStep, text, watchRuns } =
-  await import('./harness.mjs');
+const { RIGHT, check, click, key, linkFiles, newPage, pointer, singleStep, testPage, text } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.join(here, '..', '..');
 const pageDir = pageFolder(process.argv[2]);
 // The links' tests compare with the desktop programs.
 const flightsim = desktopPrograms();
-const pgm2terrain = path.join(path.dirname(flightsim), 'pgm2terrain');
-const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-links-'));
-
-// A desktop program's run: its standard output (and error), whatever its status.
-function desktop(program, args, cwd, environment = {}) {
-  const run = spawnSync(program, args, { cwd, encoding: 'latin1', env: { ...process.env, ...environment } });
-  return { out: run.stdout, err: run.stderr, status: run.status };
-}
-
-function folderWith(name, files) {
-  const folder = path.join(work, name);
-  fs.mkdirSync(folder, { recursive: true });
-  for (const [file, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, file), content);
-  return folder;
-}
-
-// The editor's scenario as the page holds it: the terrain's name it shows,
-// and the bytes of input.txt and of that terrain.
-const edited = (page) => page.evaluate(async () => {
-  const { editedScenario } = await import('/editor.js');
-  const terrain = document.getElementById('edit-terrain-name').textContent;
-  const { files } = editedScenario();
-  return { terrain, input: Array.from(files['input.txt'] || []), terrainBytes: Array.from(files[terrain] || []) };
-});
-
-// The link scripts/make-link.py prints.
-const makeLink = (base, ...args) =>
-  execFileSync('python3', [path.join(root, 'scripts', 'make-link.py'), base, ...args], { encoding: 'utf8' }).trim();
-
-// PNG files made here, chunk by chunk: every filter, bit depths and kinds
-// the converter takes and refuses, image data split and compressed in each
-// way deflate has, and the damage a file may have.
-function crc32(bytes) {
-  let crc = 0xffffffff;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
-  }
-  return (crc ^ 0xffffffff) >>> 0;
-}
-function chunk(type, data, damaged = false) {
-  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-  const length = Buffer.alloc(4), crc = Buffer.alloc(4);
-  length.writeUInt32BE(data.length);
-  crc.writeUInt32BE((crc32(body) ^ (damaged ? 1 : 0)) >>> 0);
-  return Buffer.concat([length, body, crc]);
-}
-function header(width, height, depth, colourType, interlace = 0) {
-  const data = Buffer.alloc(13);
-  data.writeUInt32BE(width, 0);
-  data.writeUInt32BE(height, 4);
-  data.set([depth, colourType, 0, 0, interlace], 8);
-  return chunk('IHDR', data);
-}
-const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-// Rows of BYTES filtered bytes each (the filter byte first, cycling through
-// the five filters), their contents a sequence that wraps around.
-function rows(count, bytes, seed = 0) {
-  const data = Buffer.alloc(count * (bytes + 1));
-  for (let row = 0; row < count; ++row) {
-    data[row * (bytes + 1)] = (row + seed) % 5;
-    for (let k = 1; k <= bytes; ++k) data[row * (bytes + 1) + k] = (row * 31 + k * 17 + seed) % 256;
-  }
-  return data;
-}
-// Rows that do not compress: the image data span many of the library's
-// 8192-byte pieces.
-function noisyRows(count, bytes) {
-  const data = rows(count, bytes);
-  for (let k = 0, x = 7; k < data.length; ++k) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    if (k % (bytes + 1) !== 0) data[k] = x >>> 24;
-  }
-  return data;
-}
-function png(width, height, depth, colourType, data, { deflate = {}, split = 0, before = [], after = [] } = {}) {
-  const packed = zlib.deflateSync(data, deflate);
-  const idat = [];
-  for (let at = 0; at < packed.length; at += split || packed.length) idat.push(chunk('IDAT', packed.subarray(at, at + (split || packed.length))));
-  return Buffer.concat([SIGNATURE, header(width, height, depth, colourType), ...before, ...idat, ...after, chunk('IEND', Buffer.alloc(0))]);
-}
-// A 5 x 6 image whose zlib stream CHANGE alters, its chunks' checksums
-// made anew: damage only the inflating sees.
-function withStream(stream, change) {
-  change(stream);
-  return Buffer.concat([SIGNATURE, header(5, 6, 8, 0), chunk('IDAT', stream), chunk('IEND', Buffer.alloc(0))]);
-}
-// Streams with one byte changed: every byte of a short one, every 13th of
-// a longer one of dynamic codes in three chunks.
-function damagedStreams() {
-  const damaged = {};
-  const short = zlib.deflateSync(rows(6, 5, 9), { level: 9 });
-  for (let at = 0; at < short.length; ++at)
-    damaged['fluxo-' + at + '.png'] = withStream(Buffer.from(short), (copy) => { copy[at] ^= 0x5a; });
-  const long = zlib.deflateSync(rows(30, 80, 2), { level: 6 });
-  const third = Math.ceil(long.length / 3);
-  for (let at = 0; at < long.length; at += 13) {
-    const copy = Buffer.from(long);
-    copy[at] ^= 0xa5;
-    damaged['longo-' + at + '.png'] = Buffer.concat([SIGNATURE, header(40, 30, 16, 0),
-      ...[0, 1, 2].map((k) => chunk('IDAT', copy.subarray(k * third, (k + 1) * third))), chunk('IEND', Buffer.alloc(0))]);
-  }
-  const stored = zlib.deflateSync(rows(6, 5, 4), { level: 0 });
-  for (let at = 0; at < stored.length; at += 3)
-    damaged['armazenado-' + at + '.png'] = withStream(Buffer.from(stored), (copy) => { copy[at] ^= 0x81; });
-  // The file itself damaged, checksums and all: every byte of a small one.
-  const file = png(3, 2, 8, 0, rows(2, 3));
-  for (let at = 8; at < file.length; ++at) {
-    const copy = Buffer.from(file);
-    copy[at] ^= 0x24;
-    damaged['arquivo-' + at + '.png'] = copy;
-  }
-  return damaged;
-}
-function craftedPngs() {
-  const gray8 = png(5, 6, 8, 0, rows(6, 5));
-  const damagedData = Buffer.from(gray8);
-  damagedData[8 + 25 + 8 + 3] ^= 0x10;
-  return {
-    'filtros.png': gray8,
-    'cinza2.png': png(7, 5, 2, 0, rows(5, 2, 3)),
-    'cinza1.png': png(9, 3, 1, 0, rows(3, 2, 1)),
-    'ga16.png': png(3, 4, 16, 4, rows(4, 12, 2)),
-    'ga8.png': png(4, 3, 8, 4, rows(3, 8, 4)),
-    'idat-partido.png': png(5, 6, 8, 0, rows(6, 5), { split: 1 }),
-    'armazenado.png': png(40, 30, 16, 0, rows(30, 80), { deflate: { level: 0 } }),
-    'fixo.png': png(6, 4, 8, 0, rows(4, 6), { deflate: { strategy: zlib.constants.Z_FIXED } }),
-    'dinamico.png': png(60, 50, 16, 0, rows(50, 120, 7), { deflate: { level: 9 } }),
-    'grande.png': png(150, 120, 16, 0, rows(120, 300, 5)),
-    'relevo.png': png(300, 260, 16, 0, noisyRows(260, 600)),
-    'relevo-partido.png': png(300, 260, 16, 0, noisyRows(260, 600), { split: 20000 }),
-    'texto-danificado.png': png(5, 6, 8, 0, rows(6, 5), { before: [chunk('tEXt', Buffer.from('Comment\0x'), true)] }),
-    'desconhecido.png': png(5, 6, 8, 0, rows(6, 5), { before: [chunk('XYZW', Buffer.from('x'))] }),
-    'idat-danificado.png': damagedData,
-    'curto.png': gray8.subarray(0, gray8.length - 20),
-    'sem-dados.png': png(5, 6, 8, 0, rows(4, 5)),
-    'filtro-invalido.png': png(3, 2, 8, 0, Buffer.from([0, 1, 2, 3, 7, 4, 5, 6])),
-    'largo.png': png(1000001, 1, 8, 0, Buffer.alloc(1000002)),
-    'zero.png': png(0, 1, 8, 0, Buffer.alloc(1)),
-    'paleta.png': png(2, 2, 8, 3, rows(2, 2), { before: [chunk('PLTE', Buffer.from([0, 0, 0, 255, 255, 255]))] }),
-    'sem-ihdr.png': Buffer.concat([SIGNATURE, chunk('IDAT', zlib.deflateSync(rows(1, 1))), chunk('IEND', Buffer.alloc(0))]),
-    'iend-antes.png': Buffer.concat([SIGNATURE, header(2, 2, 8, 0), chunk('IEND', Buffer.alloc(0))]),
-    'cabecalho-zlib.png': Buffer.concat([SIGNATURE, header(2, 1, 8, 0), chunk('IDAT', Buffer.from([0x78, 0x00, 1, 2, 3])),
-                                         chunk('IEND', Buffer.alloc(0))]),
-    'adler-errado.png': withStream(zlib.deflateSync(rows(6, 5)), (stream) => { stream[stream.length - 1] ^= 1; }),
-    ...damagedStreams(),
-    'imagem-a-mais.png': withStream(zlib.deflateSync(rows(7, 5)), () => {}),
-    'lixo-depois.png': withStream(Buffer.concat([zlib.deflateSync(rows(6, 5)), Buffer.from([1, 2, 3])]), () => {}),
-    'idat-vazio-depois.png': Buffer.concat([SIGNATURE, header(5, 6, 8, 0), chunk('IDAT', zlib.deflateSync(rows(6, 5))),
-                                            chunk('IDAT', Buffer.alloc(0)), chunk('IEND', Buffer.alloc(0))]),
-    'nao-png.png': Buffer.from('\x89PNX\r\n\x1a\n', 'latin1'),
-    'ascii.png': Buffer.from('\x89PNG\n\n\x1a\n', 'latin1'),
-  };
-}
-
-// LENGTH bytes that do not compress.
-function noise(length) {
-  const bytes = Buffer.alloc(length);
-  for (let k = 0, x = 1; k < length; ++k) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; bytes[k] = x >>> 24; }
-  return bytes;
-}
 
 // The ticks a tape holds: every tick and tick-frame pair.
 const tapedTicks = (tape) => tape.toString().split('\n').reduce((sum, line) => {
@@ -219,31 +55,6 @@ async function openWatching(browser, url) {
   return page;
 }
 
-// The number of the page's run, and a wait for a run after RUN, started
-// (the page shows a run once its program has started).
-const runNumber = (page) => page.evaluate(() => window.flightsim ? window.flightsim.pageRun : 0);
-const runAfter = (page, run) => page.waitForFunction((run) => window.flightsim && window.flightsim.pageRun > run,
-                                                     { timeout: 20000 }, run);
-
-async function upload(page, selector, files, waitForRun = true) {
-  const folder = folderWith('upload-' + Date.now(), files);
-  const run = await runNumber(page);
-  await (await page.$(selector)).uploadFile(...Object.keys(files).map((name) => path.join(folder, name)));
-  if (waitForRun) await runAfter(page, run);
-}
-
-// The editor's findings once the check of what it now holds is listed.
-async function findings(page, checksBefore) {
-  await page.waitForFunction((before) => Number(document.getElementById('findings').dataset.checked || 0) > before &&
-                             document.getElementById('findings').dataset.pending === '0', { timeout: 20000 }, checksBefore);
-  return page.$$eval('#findings li', (items) => items.map((item) => item.textContent));
-}
-const checksDone = (page) => page.$eval('#findings', (list) => Number(list.dataset.checked || 0));
-// The run's scenario in the editor, which takes it once the run's first
-// frame is on screen, and checks it then.
-const editorHasRun = (page) => page.waitForFunction(() => document.getElementById('findings').dataset.pending === '0',
-                                                     { timeout: 20000 });
-
 // The desktop's script, without the page: what a link carries, and what it
 // refuses.
 {
@@ -265,18 +76,9 @@ const editorHasRun = (page) => page.waitForFunction(() => document.getElementByI
   }
 }
 
-// What a first visit may fetch before its first frame, gzipped. A tablet on
-// a slow, shared network wants 100 KB; the page fetches some 135 KB today,
-// 83 KB of it the first part of the program's WebAssembly (compiled for
-// size; the second comes after the first frame) and 25 KB its script, the
-// page's modules minified: the limit keeps it from growing.
-const FIRST_FRAME_LIMIT = 140 * 1024;
-
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-try {
+await testPage(pageDir, 'todos os testes dos links passaram', async (browser, base) => {
+  await browser.defaultBrowserContext().overridePermissions(base.slice(0, -1),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   // A desktop tape, carried in a link the desktop script made, at its pace
   // and at speed 8: the console is the desktop replay's, the page's ticks to
   // the tape's end are the taped ticks, then an eighth of them. A link that
@@ -314,7 +116,7 @@ try {
       // Another speed plays the tape again from its start.
       const run = await runNumber(page);
       await page.select('#speed', '4');
-      await runAfter(page, run);
+      await runStarted(page, run);
       const options = await page.evaluate(() => window.flightsim.pageOptions);
       check(options.join(' ') === '--replay voo.fita --speed 4', 'outra velocidade reproduz a fita de novo: ' + options.join(' '));
       // What is on screen: the example, the tape it plays and its speed.
@@ -359,7 +161,7 @@ try {
                                        ['--verify', islandTape, /^a fita "[^"]+" acabou: /],
                                        ['minha foto.png', Buffer.from('nada disso\n'), null]]) {
     const page = await startWatching(browser, base);
-    await runAfter(page, 0);
+    await runStarted(page, 0);
     // At speed 8 the whole tape plays in an eighth of its ticks.
     await page.select('#speed', '8');
     await upload(page, '#tape-file', { [name]: bytes });
@@ -384,7 +186,7 @@ try {
                          'terra.txt': '1 2 3\n4 5 6\n7 8 9\n', 'outro.txt': 'nao faz parte do cenario\n' };
   const recording = await newPage(browser);
   await recording.goto(base);
-  await runAfter(recording, 0);
+  await runStarted(recording, 0);
   await upload(recording, '#files', sessionFiles);
   await recording.focus('#canvas');
   await click(recording, RIGHT);
@@ -425,7 +227,7 @@ try {
                     [terrainName]: '1 2 3\n4 5 6\n7 8 9\n' };
     const making = await newPage(browser);
     await making.goto(base);
-    await runAfter(making, 0);
+    await runStarted(making, 0);
     await upload(making, '#files', files);
     await making.focus('#canvas');
     await making.keyboard.press('q');
@@ -440,7 +242,7 @@ try {
     await making.close();
     const opened = await newPage(browser);
     await opened.goto(made);
-    await runAfter(opened, 0);
+    await runStarted(opened, 0);
     // It carries the flight's tape too, which the fresh page plays.
     check(await text(opened, 'console') === echo && echo.includes('Terreno: ' + terrainName + ' \n') &&
           !/nao foi possivel abrir/.test(await text(opened, 'warnings')),
@@ -453,7 +255,7 @@ try {
   const hostile = path.join(here, 'hostile_numbers');
   const hostilePage = await newPage(browser);
   await hostilePage.goto(makeLink(base, hostile));
-  await runAfter(hostilePage, 0);
+  await runStarted(hostilePage, 0);
   check(await text(hostilePage, 'console') === fs.readFileSync(path.join(hostile, 'expected_stdout.txt'), 'latin1'),
         'um cenario hostil num link e ecoado como no desktop');
   check(await text(hostilePage, 'warnings') === fs.readFileSync(path.join(hostile, 'expected_page_warnings.txt'), 'utf8'),
@@ -467,7 +269,7 @@ try {
   const hostileRun = await runNumber(markupPage);
   await markupPage.goto(makeLink(base, folderWith('marcacao', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\n' + markup + '\n0\n',
                                                                 [markup]: '1 2\n3 4\n' })));
-  await runAfter(markupPage, hostileRun);
+  await runStarted(markupPage, hostileRun);
   await editorHasRun(markupPage);
   check((await text(markupPage, 'console')).includes('Arquivo de Entrada do Terreno: ' + markup + ' \n') &&
         await markupPage.$('b') === null && await text(markupPage, 'edit-terrain-name') === markup,
@@ -497,7 +299,7 @@ try {
   // not compress.
   const noisy = await newPage(browser);
   await noisy.goto(base);
-  await runAfter(noisy, 0);
+  await runStarted(noisy, 0);
   await upload(noisy, '#files', { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nruido.bin\n0\n', 'ruido.bin': noise(900000) });
   await noisy.click('#send');
   await noisy.waitForFunction(() => /^O link teria/.test(document.getElementById('notice').textContent));
@@ -543,7 +345,7 @@ try {
      'Link danificado (o parâmetro velocidade aparece duas vezes)']]) {
     const page = await newPage(browser);
     await page.goto(link);
-    if (!refusal) await runAfter(page, 0);
+    if (!refusal) await runStarted(page, 0);
     else await page.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 20000 });
     const [said, opened] = [await text(page, 'notice'), await page.evaluate(() => !!window.flightsim)];
     check(refusal ? !opened && said.startsWith(refusal) : opened && said === '' &&
@@ -551,186 +353,4 @@ try {
           what + (refusal ? ' nao abre: ' : ' abre: ') + JSON.stringify(said));
     await page.close();
   }
-
-  // The editor's findings are the desktop checker's lines, for files opened
-  // and for text typed; a finding moves the cursor to its place.
-  const goodBounds = '-10 10\n-10 10\n0 2\n0 2\nt.txt\n';
-  const brokenScenarios = [
-    { 'input.txt': '-400 500\n-400 abc\n0 100\n0 100\nterreno.txt\n2\n50 -220 75 90 0 0 0.25\n', 'terreno.txt': '1 2\n3 4\n' },
-    { 'input.txt': '-400 100.5\n-400 500\n0 2\n0 2\nt.txt\n1\n1 2 3 90 0 0 4\n', 't.txt': '1 2\n3 4\n' },
-    { 'input.txt': goodBounds + '22\n1 2 3 90 0 0 4\n', 't.txt': '1 2\n3 4\n' },
-    { 'input.txt': goodBounds + '2\nnan inf -inf 90 0 0 1e40\n0 0 50 nan 0 0 1e-50\n', 't.txt': '1 2\n3 4\n' },
-    { 'input.txt': '-10 10\n-10 10\n10 13\n-5 -2\nt.txt\n1\n1 2 3 90 0 0 4 5\n', 't.txt': '1 2 3\n4 x 6\n' },
-    { 'input.txt': '-10 10\n-10 10\n0 150\n0 103\nt.txt\n1\n1 2 3 90 0 0 4\n', 't.txt': '1 2 3\n4\n' },
-    { 'input.txt': Buffer.from('\x7fELF\x02\x01\x00\x00 \xff\xfe 3 \x80\x81', 'latin1') },
-    { 'input.txt': '-10 10\n-10 10\n0 2\n0 2\nnao-existe.txt\n1\n1 2 3 90 0 0 4\n' }];
-  const editor = await newPage(browser);
-  await editor.goto(base);
-  await runAfter(editor, 0);
-  for (const [index, files] of brokenScenarios.entries()) {
-    const folder = folderWith('quebrado' + index, files);
-    const expected = desktop(flightsim, ['--check', folder]).out;
-    const before = await checksDone(editor);
-    await upload(editor, '#files', files);
-    const listed = await findings(editor, before);
-    check(listed.join('\n') + '\n' === expected, 'o editor lista o que flightsim --check diz: ' + expected.split('\n')[0]);
-    // The terrain shown is the file the program reads: the name its echo
-    // prints (the desktop program without a display prints the echo, then stops).
-    const echoed = /\nArquivo de Entrada do Terreno: (.*) \n/.exec(desktop(flightsim, [folder], folder, { DISPLAY: '' }).out)[1];
-    if (/^[ -~]+$/.test(echoed))
-      check(await text(editor, 'edit-terrain-name') === echoed, 'o editor mostra o terreno que o programa le: ' + echoed);
-    // A finding in the terrain file puts the cursor in the terrain's text.
-    if (expected.includes('\nt.txt:2:3: ')) {
-      const buttons = await editor.$$('#findings li button');
-      for (const button of buttons)
-        if ((await button.evaluate((element) => element.textContent)).startsWith('t.txt:2:3: ')) await button.click();
-      const place = await editor.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]);
-      check(place[0] === 'edit-terrain' && place[1] === '1 2 3\n'.length + 2, 'a constatacao no terreno leva o cursor a linha 2, coluna 3 dele: ' + place);
-    }
-  }
-  // Heightmaps converted in the page: the desktop converter's messages and
-  // files, byte for byte, reduced as there; PGM, ESRI grids and PNG, sound
-  // and broken.
-  const tools = path.join(root, 'tests', 'tools');
-  let big = 'P2\n150 120\n255\n';
-  for (let row = 0; row < 120; ++row)
-    big += Array.from({ length: 150 }, (_, column) => (row * 7 + column * 3) % 256).join(' ') + '\n';
-  fs.writeFileSync(path.join(work, 'grande.pgm'), big);
-  const images = ['small.pgm', 'raw16.pgm', 'plain16.pgm', 'grid.asc', 'gray4.png', 'gray8.png', 'gray16.png',
-                  'gray_alpha.png', 'hill.png', 'interlaced.png', 'rgb.png'].map((name) => path.join(tools, name));
-  images.push(path.join(work, 'grande.pgm'), ...Object.entries(craftedPngs()).map(([name, bytes]) => {
-    fs.writeFileSync(path.join(work, name), bytes);
-    return path.join(work, name);
-  }));
-  for (const image of images) {
-    const name = path.basename(image);
-    const { terrain } = await edited(editor);
-    const folder = folderWith('conversao-' + name, { [name]: fs.readFileSync(image) });
-    const native = desktop(pgm2terrain, [name, terrain, '--size', '100'], folder);
-    const report = [...native.out.split('\n'), ...native.err.split('\n')].filter((line) => line !== '').join('\n');
-    const converted = await editor.$eval('#heightmap-report', (element) => Number(element.dataset.converted || 0));
-    await (await editor.$('#heightmap')).uploadFile(image);
-    await editor.waitForFunction((converted) =>
-      Number(document.getElementById('heightmap-report').dataset.converted) > converted, {}, converted);
-    const said = await text(editor, 'heightmap-report');
-    const made = native.status === 0 && Buffer.from((await edited(editor)).terrainBytes);
-    check(said === report && (native.status !== 0 || made.equals(fs.readFileSync(path.join(folder, terrain)))),
-          'o mapa ' + name + ' convertido na pagina e o do pgm2terrain, byte a byte: ' + said +
-          (said === report ? '' : ' (no desktop: ' + report + ')'));
-  }
-  // Dropped on the editor rather than chosen.
-  const small = path.join(tools, 'small.pgm');
-  desktop(pgm2terrain, [small, path.join(work, 'solto.txt'), '--size', '100']);
-  let before = await checksDone(editor);
-  await editor.evaluate((bytes) => {
-    const dropped = new DataTransfer();
-    dropped.items.add(new File([new Uint8Array(bytes)], 'small.pgm'));
-    document.getElementById('edit-terrain').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
-  }, Array.from(fs.readFileSync(small)));
-  await findings(editor, before);
-  const dropped = Buffer.from((await edited(editor)).terrainBytes);
-  check(dropped.equals(fs.readFileSync(path.join(work, 'solto.txt'))), 'um mapa solto sobre o editor e convertido como o escolhido');
-  await editor.click('#heightmap-scenario');
-  fs.rmSync(path.join(work, 'morro'), { recursive: true, force: true });
-  desktop(pgm2terrain, [path.join(work, 'grande.pgm'), '--scenario', path.join(work, 'morro'), '--size', '100']);
-  before = await checksDone(editor);
-  await (await editor.$('#heightmap')).uploadFile(path.join(work, 'grande.pgm'));
-  await findings(editor, before);
-  const inPage = await edited(editor);
-  const scenarioInPage = [Buffer.from(inPage.input).toString(), inPage.terrain, Buffer.from(inPage.terrainBytes).toString()];
-  check(scenarioInPage[0] === fs.readFileSync(path.join(work, 'morro', 'input.txt'), 'utf8') &&
-        scenarioInPage[1] === 'terreno.txt' &&
-        scenarioInPage[2] === fs.readFileSync(path.join(work, 'morro', 'terreno.txt'), 'utf8'),
-        'com a caixa marcada, o input.txt e o terreno sao os do pgm2terrain --scenario');
-  // Typed: the word in place of Yocmax, then a click on its finding.
-  const typed = '-400 500\n-400 abc\n0 2\n0 2\nt.txt\n0\n';
-  await upload(editor, '#files', { 'input.txt': goodBounds + '0\n', 't.txt': '1 2\n3 4\n' });
-  await editorHasRun(editor);
-  await editor.$eval('#edit-input', (area) => { area.value = ''; });
-  before = await checksDone(editor);
-  await editor.type('#edit-input', typed);
-  const afterTyping = await findings(editor, before);
-  const typedExpected = desktop(flightsim, ['--check', folderWith('digitado', { 'input.txt': typed, 't.txt': '1 2\n3 4\n' })]).out;
-  check(afterTyping.join('\n') + '\n' === typedExpected, 'ao digitar, o editor lista o que flightsim --check diz: ' + afterTyping[0]);
-  await editor.click('#findings li button');
-  const cursor = await editor.evaluate(() => {
-    const area = document.activeElement;
-    return [area.id, area.selectionStart];
-  });
-  check(cursor[0] === 'edit-input' && cursor[1] === '-400 500\n'.length + 5, 'a constatacao leva o cursor a linha 2, coluna 6: ' + cursor);
-  // "Voar" flies the edited files.
-  let run = await runNumber(editor);
-  await editor.click('#fly');
-  await runAfter(editor, run);
-  check((await text(editor, 'console')).includes(' Yocmin = -400 Yocmax = 0 \n'), 'Voar voa o cenario editado');
-  // Another terrain name typed in input.txt: the terrain's editor follows
-  // it, empty for a file the scenario lacks, its text again when named back.
-  await editorHasRun(editor);
-  const named = async (name) => {
-    await editor.$eval('#edit-input', (area) => { area.focus(); area.select(); });
-    await editor.keyboard.type(goodBounds.replace('t.txt', name) + '0\n');
-    return [await text(editor, 'edit-terrain-name'), await editor.$eval('#edit-terrain', (area) => area.value)];
-  };
-  for (const [name, terrainText] of [['outro.txt', ''], ['t.txt', '1 2\n3 4\n']]) {
-    const [shownName, shownText] = await named(name);
-    check(shownName === name && shownText === terrainText, 'o editor do terreno segue o nome digitado no input.txt: ' +
-          JSON.stringify([shownName, shownText]));
-  }
-
-  await editor.close();
-
-  // What a first visit fetches before the first frame, compressed as a
-  // server would: a fresh profile, each file the page asked for until its
-  // first frame was drawn.
-  const firstVisit = await browser.createBrowserContext();
-  const fresh = await firstVisit.newPage();
-  fresh.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
-  await watchRuns(fresh);
-  await fresh.evaluateOnNewDocument(() => {
-    const watch = () => {
-      if (window.flightsim && window.flightsim.framesDrawn >= 1) window.firstFrameAt = performance.now();
-      else requestAnimationFrame(watch);
-    };
-    requestAnimationFrame(watch);
-  });
-  await fresh.goto(base);
-  await fresh.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
-  const fetched = await fresh.evaluate(() => [new URL(location.href).pathname, ...performance.getEntriesByType('resource')
-    .filter((entry) => entry.startTime <= window.firstFrameAt).map((entry) => new URL(entry.name).pathname)]);
-  const gzippedSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-  const pageFile = (pathname) => path.join(pageDir, pathname === '/' ? 'index.html' : decodeURIComponent(pathname));
-  const beforeFirstFrame = [...new Set(fetched)].map((pathname) => [pathname, gzippedSize(pageFile(pathname))]);
-  const firstFrameBytes = beforeFirstFrame.reduce((sum, [, size]) => sum + size, 0);
-  console.log('     antes do primeiro quadro: ' + beforeFirstFrame.length + ' arquivos, ' + firstFrameBytes +
-              ' bytes comprimidos com gzip -9 (' + beforeFirstFrame.map(([name, size]) => name + ' ' + size).join(', ') + ')');
-  check(firstFrameBytes <= FIRST_FRAME_LIMIT, 'o que a primeira visita busca antes do primeiro quadro cabe em ' +
-        FIRST_FRAME_LIMIT / 1024 + ' KB comprimido');
-  // The program's second part comes after the first frame, and comes.
-  const later = '/flightsim.deferred.wasm';
-  await fresh.waitForFunction((later) => performance.getEntriesByType('resource')
-    .some((entry) => new URL(entry.name).pathname === later && entry.responseEnd > 0), { timeout: 20000 }, later);
-  check(!fetched.includes(later), 'a segunda parte do programa vem depois do primeiro quadro: ' + later);
-  await firstVisit.close();
-
-  // The page's size: every file it serves, compressed as a server would
-  // (the build's compressed copies are those files).
-  let gzipped = 0;
-  const count = (folder) => {
-    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-      const file = path.join(folder, entry.name);
-      if (entry.isDirectory()) count(file);
-      else if (!entry.name.endsWith('.gz')) gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-    }
-  };
-  count(pageDir);
-  console.log('     a pagina inteira, com o conversor e os exemplos: ' + gzipped + ' bytes comprimidos com gzip -9');
-  check(gzipped <= 300 * 1024, 'a pagina inteira cabe em 300 KB comprimida');
-} catch (error) {
-  failures.push('o teste parou: ' + error.message);
-  console.log('FALHA ' + error.stack);
-} finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}
-finish('todos os testes dos links passaram');
+}, removeWork);

@@ -387,6 +387,16 @@ async function touch(browser, base) {
         'e pausado com um toque de dois dedos tambem');
   check(await page.$eval('.key-row', (row) => getComputedStyle(row).display) !== 'none',
         'depois do primeiro toque a fileira de teclas aparece');
+  // The row's keys, made from the program's key table, are those
+  // docs/page.md lists, each named by what it does.
+  const documented = /a row of buttons types the keys ([a-z, ]+?) and\s+([a-z]);/.exec(
+    fs.readFileSync(path.join(here, '..', '..', 'docs', 'page.md'), 'utf8'));
+  const listedKeys = documented ? [...documented[1].split(', '), documented[2]] : [];
+  const rowKeys = await page.$$eval('.key-row button:not([hidden])', (buttons) =>
+    buttons.map((button) => [button.dataset.key, button.getAttribute('aria-label')]));
+  check(listedKeys.length > 0 && rowKeys.map(([key]) => key).join(' ') === listedKeys.join(' ') &&
+        rowKeys.every(([key, label]) => label.startsWith(key + ': ') && label.length > 3),
+        'a fileira tem as teclas que docs/page.md lista, cada uma com o que faz: ' + JSON.stringify([rowKeys, listedKeys]));
   // A finger that wanders as far as a tap may (10 CSS pixels) and is lifted
   // taps, and steps; a pixel farther it only steers. The tap after it steps
   // in both, and shows that the steps before it have come.

@@ -156,19 +156,6 @@ TEST(Pixels, AircraftIsRedFromTheChaseCamera)
     EXPECT_TRUE(nearlyEqual(expected, pixelAt(frame, 200, 145))) << show(pixelAt(frame, 200, 145));
 }
 
-void applyMaterial(const Material& material)
-{
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &material.shininess);
-}
-
-void emitExpectedVertices(const Triangle& triangle)
-{
-    for (const float* vertex : triangle.vertex)
-        glVertex3fv(vertex);
-}
-
 // The terrain as a direct transcription would compile it: the band's
 // material before each triangle, inside the begin/end pair of its cell.
 void compileTerrainOneMaterialPerTriangle(const SimState& s)
@@ -180,10 +167,10 @@ void compileTerrainOneMaterialPerTriangle(const SimState& s)
             applyMaterial(TERRAIN_MATERIALS[cell.band]);
             glNormal3fv(cell.triangle[0].normal);
             glBegin(GL_TRIANGLES);
-            emitExpectedVertices(cell.triangle[0]);
+            emitVertices(cell.triangle[0]);
             applyMaterial(TERRAIN_MATERIALS[cell.band]);
             glNormal3fv(cell.triangle[1].normal);
-            emitExpectedVertices(cell.triangle[1]);
+            emitVertices(cell.triangle[1]);
             glEnd();
         }
     glEndList();

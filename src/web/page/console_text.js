@@ -1,6 +1,6 @@
 // The program's lines as the page shows them: its bytes as a terminal shows
-// them, its advice, written for the desktop's command line, in the page's
-// own words, and the panels that show them.
+// them, and the panels that show them. (Its advice is in the page's words
+// already: the program built for the page says them, src/main/advice.h.)
 // The well-formed UTF-8 sequences: a lead byte's range, the range of the byte
 // after it, and the sequence's length (the bytes after the second are all
 // 0x80 to 0xBF).
@@ -51,20 +51,6 @@ export function terminalText(bytes) {
     at += length || 1;
   }
   return text;
-}
-
-// The desktop's advice, which a page user cannot follow, and what the page
-// says instead: a line's part that matches is replaced.
-const PAGE_ADVICE = [
-  [/; veja todos com flightsim --check.*$/, '; veja todos em "O que a conferência encontra"'],
-  [/; procurado na pasta (dada|atual), .*$/,
-   '; abra com "Abrir" (ou solte na página) os arquivos de um cenário, com o seu input.txt, ou a pasta deles'],
-  [/; --force reproduz assim mesmo$/, '; confira a fita sobre o cenário com que ela foi gravada'],
-  [/ nao foi possivel abrir em \/cenario: /, ' nao foi possivel abrir entre os arquivos do cenário: '],
-];
-
-export function inPageWords(line) {
-  return PAGE_ADVICE.reduce((text, [desktop, page]) => text.replace(desktop, page), line);
 }
 
 // Appends LINE to PANEL as text, never as markup, following the panel down

@@ -3,12 +3,17 @@
 // types, "Voar" to fly the edited files, and a heightmap made into the
 // terrain file by the converter's own code.
 import { on } from './run.js';
-import { converter, CONVERTER, createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
-import { inPageWords } from './console_text.js';
+import { converter, CONVERTER, createFlightsim, PROGRAM, programFunctions, runTool, SCENARIO_FOLDER } from './program.js';
 
 const inputEditor = document.getElementById('edit-input');
 const terrainEditor = document.getElementById('edit-terrain');
 const terrainLabel = document.getElementById('edit-terrain-name');
+// Test hooks on two of them, for the page's tests (tests/web/*_test.mjs),
+// which wait for facts, not for time: the
+// findings' data-pending, 1 while a check is asked for or under way and 0
+// once the list shows the files as they are, and data-checked, the number
+// of the check shown; the heightmap's report's data-converted, the
+// conversions reported so far.
 const findingsList = document.getElementById('findings');
 const heightmapReport = document.getElementById('heightmap-report');
 const utf8 = new TextEncoder();
@@ -29,28 +34,19 @@ export function editedScenario() {
   return { files: changed ? { ...editedFiles } : editedRunFiles || editedFiles, changed };
 }
 
-// The name of the terrain file, read from input.txt's BYTES as the program
-// reads it: two groups of four whole numbers, each group ending at its first
-// value that is not one (a sign taken stays taken, and what ended it is left
-// for what follows), then the name's first 31 bytes. Without a name, the one
-// named so far.
+// The name of the terrain file that input.txt's BYTES name, as the program
+// reads it (its own reader, on the file in the file system of FUNCTIONS,
+// programFunctions()); without a name, the one named so far.
+let functions = null;
 function terrainNameOf(bytes) {
-  const isSpace = (byte) => byte === 32 || (byte >= 9 && byte <= 13);
-  let at = 0;
-  const skipSpace = () => { while (at < bytes.length && isSpace(bytes[at])) ++at; };
-  const wholeNumber = () => {
-    skipSpace();
-    if (bytes[at] === 43 || bytes[at] === 45) ++at;
-    const digits = at;
-    while (at < bytes.length && bytes[at] >= 48 && bytes[at] <= 57) ++at;
-    return at > digits;
-  };
-  for (let group = 0; group < 2; ++group)
-    for (let value = 0; value < 4 && wholeNumber(); ++value);
-  skipSpace();
-  const name = at;
-  while (at < bytes.length && at - name < 31 && !isSpace(bytes[at])) ++at;
-  return at > name ? new TextDecoder().decode(bytes.subarray(name, at)) : terrainName;
+  if (!functions) {  // typed before the first run's files came in
+    programFunctions().then((made) => { functions = made; showTerrain(); });
+    return terrainName;
+  }
+  functions.FS.writeFile('/input.txt', bytes);
+  const name = functions._pageTerrainName();
+  const named = functions.HEAPU8.subarray(name, functions.HEAPU8.indexOf(0, name));
+  return named.length ? new TextDecoder().decode(named) : terrainName;
 }
 
 const textOf = (bytes) => bytes ? new TextDecoder().decode(bytes) : '';
@@ -114,7 +110,7 @@ async function checkEdited() {
   findingsList.dataset.pending = '1';
   const result = await runTool(createFlightsim, PROGRAM, { [SCENARIO_FOLDER]: editedFiles }, ['--check', '.']);
   if (asked !== checksAsked) return;
-  showFindings([...result.out, ...result.err].map(inPageWords));
+  showFindings([...result.out, ...result.err]);
   findingsList.dataset.checked = String(asked);
   if (checkTimer === null) findingsList.dataset.pending = '0';
 }
@@ -157,7 +153,8 @@ on('run', (run) => {
   const files = editedRunFiles = run.files;
   changed = false;
   findingsList.dataset.pending = '1';
-  afterFirstFrame(() => {
+  afterFirstFrame(async () => {
+    functions = await programFunctions();
     if (files === editedRunFiles) {
       editedFiles = { ...files };
       inputEditor.value = textOf(editedFiles['input.txt']);
@@ -178,6 +175,7 @@ export async function convertHeightmap(file) {
   };
   let create;
   try {
+    functions = await programFunctions();
     create = await converter();
   } catch (error) {
     converted('O conversor de mapas não carregou (sem rede?); tente de novo.');

@@ -1,7 +1,7 @@
 // The page: its toolbar (Voar, Abrir, Assistir, Enviar, the examples), the
 // keys' list, the copy of the console and the check of a tape, over the
 // modules that do the work; then what the address names is opened.
-import { append, inPageWords } from './console_text.js';
+import { append } from './console_text.js';
 import { EXAMPLES, exampleScenario, fly, on, OWN_FILES, shown, shownTape, start } from './run.js';
 import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
 import { editedScenario } from './editor.js';
@@ -78,7 +78,7 @@ async function verifyTape(file) {
                     ['/' + SCENARIO_FOLDER]: shown() ? shown().files : {} };
   const check = await runTool(createFlightsim, PROGRAM, folders,
                               ['--replay', file.name, '--verify', '/' + SCENARIO_FOLDER]);
-  for (const line of [...check.out, ...check.err.map(inPageWords)]) append(verdict, line);
+  for (const line of [...check.out, ...check.err]) append(verdict, line);
 }
 byId('tape').addEventListener('change', (event) => {
   const [file] = event.target.files;

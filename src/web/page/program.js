@@ -96,6 +96,15 @@ export async function runTool(create, wasm, folders, argumentList) {
   return result;
 }
 
+// An instance of the flight's program that is never started, for the
+// program's own functions the page calls outside a run (editor.js: the
+// terrain's name in input.txt); made when first asked for.
+let functionsMaking = null;
+export function programFunctions() {
+  functionsMaking = functionsMaking || instance(createFlightsim, PROGRAM, {}, () => {}, () => {});
+  return functionsMaking;
+}
+
 // The converter's factory, loaded when it is first needed (few visits
 // convert a heightmap); loaded again at the next conversion if it failed.
 let converterLoading = null;

@@ -11,9 +11,11 @@
 //                          ended}
 //   flightState()          what it does now, for the words beside the picture
 // Each run is announced to the document too, as the event flightsim-run
-// (detail: the program), for what watches the page from outside (its tests).
+// (detail: the program), a test hook: what watches the page from outside
+// (its tests, tests/web/harness.mjs, and bench/first_frame.mjs) learns of
+// the runs by it.
 import { takeEarlyCanvas, takeEarlyFile } from './early.js';
-import { append, inPageWords } from './console_text.js';
+import { append } from './console_text.js';
 import { createFlightsim, instance, laterCode, putFolders, PROGRAM, SCENARIO_FOLDER, TAPE } from './program.js';
 
 // The bundled examples and the files each one reads.
@@ -91,10 +93,16 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
   const number = ++latestStart;
   stop();
   clearPanels();
-  // The program's runtime is made while the scenario's files load.
+  // The program's runtime is made while the scenario's files load. Test
+  // hooks, defined here and read by what watches the page from outside
+  // (tests/web/*.mjs and bench/first_frame.mjs, on the program the event
+  // flightsim-run gives them), never by the page: framesDrawn, the frames
+  // drawn so far (glut_events.js counts them, and calls the tests' onFrame
+  // after each); pageRun, the start's number; pageOptions (set below), the
+  // options the program was started with.
   const ifShown = (print) => (line) => { if (number === latestStart) print(line); };
   const making = instance(createFlightsim, PROGRAM, { canvas: freshCanvas(), framesDrawn: 0, pageRun: number },
-    ifShown((line) => append(consolePanel, line)), ifShown((line) => append(warningsPanel, inPageWords(line))));
+    ifShown((line) => append(consolePanel, line)), ifShown((line) => append(warningsPanel, line)));
   let scenario;
   try {
     scenario = await loading;
@@ -115,7 +123,7 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
   const run = current = { number, program, files: scenario.files, choice: scenario.choice, options, tape,
                           tapePath: '/' + tapeName, watching, ended: false, state: null };
   if (!('input.txt' in scenario.files)) byId('notice').textContent = 'Nenhum input.txt entre os arquivos abertos.';
-  program.pageOptions = options;  // what it was started with, for what watches the page
+  program.pageOptions = options;  // a test hook (above)
   program.onExit = () => ended(run);
   program.pageFrame = () => {
     // The rest of the code, once the first frame is on screen.

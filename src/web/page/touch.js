@@ -7,18 +7,12 @@
 // shows only where the screen is touched.
 import { on, shown } from './run.js';
 
-// How long a finger held still makes a long press (ms; a page may change it),
-// and how far (CSS pixels) a finger may wander and still tap.
+// How long a finger held still makes a long press (ms), and how far (CSS
+// pixels) a finger may wander and still tap. A test hook as well: the page's
+// tests (tests/web/screen_test.mjs) set longPressDelay out of reach, so that
+// a slow machine never turns their taps into long presses.
 export const touchSettings = { longPressDelay: 500, tapReach: 10 };
 
-// The keys of the row, with what each does (as the program's --help says);
-// t, which takes a tape over, shows only while one is watched.
-const KEY_BUTTONS = [
-  ['a', 'velocidade +5'], ['d', 'velocidade -5'], ['s', 'para'], ['c', 'rolagem +2'], ['z', 'rolagem -2'],
-  ['x', 'rolagem 0'], ['v', 'próxima nave'], ['b', 'câmera'], ['h', 'painel de instrumentos'], ['q', 'sai'],
-  ['t', 'assume os controles da fita'],
-];
-const TAKE_OVER_KEY = 't';
 const LEFT_BUTTON = 0, RIGHT_BUTTON = 2;
 
 function flightCanvas() {
@@ -106,23 +100,34 @@ function typeKey(key) {
                                                    bubbles: true, cancelable: true }));
 }
 
-function keyRow() {
-  const row = document.createElement('div');
-  row.className = 'key-row';
-  row.setAttribute('role', 'group');
-  row.setAttribute('aria-label', 'Teclas do programa');
-  for (const [key, effect] of KEY_BUTTONS) {
+// The row of keys, there from the start (its height kept, so that nothing
+// moves when its buttons come) and filled with the first run, the first
+// program the page has, from the program's key table (its _pageKeyButtons:
+// the key, what it does, whether it shows only while a tape is watched).
+const row = document.createElement('div');
+row.className = 'key-row';
+row.setAttribute('role', 'group');
+row.setAttribute('aria-label', 'Teclas do programa');
+document.getElementById('screen').appendChild(row);
+
+function keyButtons(program) {
+  const whileWatching = [];
+  for (const line of program.UTF8ToString(program._pageKeyButtons()).split('\n').filter(Boolean)) {
+    const [key, effect, watching] = line.split('\t');
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = key;
     button.dataset.key = key;
     button.setAttribute('aria-label', key + ': ' + effect);
     button.addEventListener('click', () => typeKey(key));
+    if (watching === '1') whileWatching.push(button);
     row.appendChild(button);
   }
-  document.getElementById('screen').appendChild(row);
-  const takeOver = row.querySelector('[data-key="' + TAKE_OVER_KEY + '"]');
-  takeOver.hidden = true;
-  on('run', (run) => { takeOver.hidden = !run.watching; });
+  return whileWatching;
 }
-keyRow();
+
+let whileWatching = null;
+on('run', (run) => {
+  whileWatching = whileWatching || keyButtons(run.program);
+  for (const button of whileWatching) button.hidden = !run.watching;
+});

@@ -1,0 +1,70 @@
+// The page's weight, in headless Chromium: what a first visit fetches
+// before its first frame, and every file the page serves, compressed as a
+// server would.
+// Usage: node page_size_test.mjs [PAGE_DIR] (build-web/page, built if it is
+// not there)
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { nodeModules, pageFolder } from './needs.mjs';
+
+nodeModules();
+const { check, failures, testPage, watchRuns } = await import('./harness.mjs');
+
+const pageDir = pageFolder(process.argv[2]);
+
+// What a first visit may fetch before its first frame, gzipped. A tablet on
+// a slow, shared network wants 100 KB; the page fetches some 135 KB today,
+// 83 KB of it the first part of the program's WebAssembly (compiled for
+// size; the second comes after the first frame) and 25 KB its script, the
+// page's modules minified: the limit keeps it from growing.
+const FIRST_FRAME_LIMIT = 140 * 1024;
+
+await testPage(pageDir, 'todos os testes do tamanho da pagina passaram', async (browser, base) => {
+  // What a first visit fetches before the first frame, compressed as a
+  // server would: a fresh profile, each file the page asked for until its
+  // first frame was drawn.
+  const firstVisit = await browser.createBrowserContext();
+  const fresh = await firstVisit.newPage();
+  fresh.on('pageerror', (error) => failures.push('erro na pagina: ' + (error.message || String(error))));
+  await watchRuns(fresh);
+  await fresh.evaluateOnNewDocument(() => {
+    const watch = () => {
+      if (window.flightsim && window.flightsim.framesDrawn >= 1) window.firstFrameAt = performance.now();
+      else requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  });
+  await fresh.goto(base);
+  await fresh.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
+  const fetched = await fresh.evaluate(() => [new URL(location.href).pathname, ...performance.getEntriesByType('resource')
+    .filter((entry) => entry.startTime <= window.firstFrameAt).map((entry) => new URL(entry.name).pathname)]);
+  const gzippedSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+  const pageFile = (pathname) => path.join(pageDir, pathname === '/' ? 'index.html' : decodeURIComponent(pathname));
+  const beforeFirstFrame = [...new Set(fetched)].map((pathname) => [pathname, gzippedSize(pageFile(pathname))]);
+  const firstFrameBytes = beforeFirstFrame.reduce((sum, [, size]) => sum + size, 0);
+  console.log('     antes do primeiro quadro: ' + beforeFirstFrame.length + ' arquivos, ' + firstFrameBytes +
+              ' bytes comprimidos com gzip -9 (' + beforeFirstFrame.map(([name, size]) => name + ' ' + size).join(', ') + ')');
+  check(firstFrameBytes <= FIRST_FRAME_LIMIT, 'o que a primeira visita busca antes do primeiro quadro cabe em ' +
+        FIRST_FRAME_LIMIT / 1024 + ' KB comprimido');
+  // The program's second part comes after the first frame, and comes.
+  const later = '/flightsim.deferred.wasm';
+  await fresh.waitForFunction((later) => performance.getEntriesByType('resource')
+    .some((entry) => new URL(entry.name).pathname === later && entry.responseEnd > 0), { timeout: 20000 }, later);
+  check(!fetched.includes(later), 'a segunda parte do programa vem depois do primeiro quadro: ' + later);
+  await firstVisit.close();
+
+  // The page's size: every file it serves, compressed as a server would
+  // (the build's compressed copies are those files).
+  let gzipped = 0;
+  const count = (folder) => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) count(file);
+      else if (!entry.name.endsWith('.gz')) gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    }
+  };
+  count(pageDir);
+  console.log('     a pagina inteira, com o conversor e os exemplos: ' + gzipped + ' bytes comprimidos com gzip -9');
+  check(gzipped <= 300 * 1024, 'a pagina inteira cabe em 300 KB comprimida');
+});
