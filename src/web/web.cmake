@@ -45,22 +45,6 @@ target_link_options(flightsim PRIVATE
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
   ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
 
-# The program's WebAssembly in two parts: what a live flight runs, which the
-# first frame waits for, and the rest, the functions listed in
-# later_functions.txt (a tape's reading and replay, the review, the
-# checker's report), which the page fetches after the first frame and joins
-# to each instance when first called (src/web/page/program.js). The link
-# keeps the functions' names for the split (-sSPLIT_MODULE: the linked
-# flightsim.wasm counts the calls of a live flight, for
-# scripts/make-later-functions.sh; flightsim.wasm.orig is the program).
-find_program(WASM_SPLIT wasm-split REQUIRED)
-target_link_options(flightsim PRIVATE -sSPLIT_MODULE=1 --profiling-funcs -Wno-experimental)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/flightsim.first.wasm ${CMAKE_BINARY_DIR}/flightsim.deferred.wasm
-  COMMAND ${WASM_SPLIT} --enable-mutable-globals --split-funcs=@${WEB_DIR}/later_functions.txt
-          $<TARGET_FILE_DIR:flightsim>/flightsim.wasm.orig -o1 ${CMAKE_BINARY_DIR}/flightsim.first.wasm
-          -o2 ${CMAKE_BINARY_DIR}/flightsim.deferred.wasm
-  DEPENDS flightsim ${WEB_DIR}/later_functions.txt VERBATIM)
-
 # The glue scripts as the page serves them: their local names shortened
 # and their code compacted by terser (a quarter less gzipped), the browser's
 # compile hint at the top kept.
@@ -112,9 +96,8 @@ endforeach()
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.deferred.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
           $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm ${PAGE_FILES} ${MINIFIED_MODULES} ${PAGE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.first.wasm ${PAGE_DIR}/flightsim.wasm
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.min.js ${PAGE_DIR}/flightsim.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_DIR}/pgm2terrain.js
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
@@ -125,7 +108,7 @@ add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
           -P ${WEB_DIR}/offline/service_worker.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -P ${WEB_DIR}/precompress.cmake
-  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.first.wasm ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${MINIFIED_MODULES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${MINIFIED_MODULES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
           ${WEB_DIR}/precompress.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.

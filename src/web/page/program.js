@@ -21,34 +21,6 @@ function compiledProgram(wasm) {
   return compiledCode[wasm];
 }
 
-// The flight's code comes in two parts (src/web/later_functions.txt): what a
-// live flight runs, which its first frame waits for, and the rest (a tape's
-// reading and replay, the review, the checker's report), fetched and
-// compiled once, after the first frame or for the first run that may need
-// it (laterCode), and joined to an instance when it first calls into it. A
-// call before it has arrived fetches and compiles it there and then, which
-// holds the page for as long.
-export const PROGRAM_LATER = 'flightsim.deferred.wasm';
-let laterCompiling = null, laterCompiled = null;
-export function laterCode() {
-  laterCompiling = laterCompiling || WebAssembly.compileStreaming(fetch(PROGRAM_LATER))
-    .catch(() => fetch(PROGRAM_LATER).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-    .then((compiled) => { laterCompiled = compiled; }, (error) => { laterCompiling = null; throw error; });
-  return laterCompiling;
-}
-function laterCodeNow() {
-  if (laterCompiled) return laterCompiled;
-  const request = new XMLHttpRequest();
-  request.open('GET', PROGRAM_LATER, false);
-  request.overrideMimeType('text/plain; charset=x-user-defined');
-  request.send();
-  laterCompiled = new WebAssembly.Module(Uint8Array.from(request.responseText, (c) => c.charCodeAt(0) & 0xff));
-  return laterCompiled;
-}
-// Emscripten's loader of the later part says when it is called: not the
-// program's words.
-const LOADER_WORDS = /^(placeholder function called: |instantiated deferred module, continuing$)/;
-
 // A new instance of a program (CREATE, its factory; WASM, its code) with
 // SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
 // error as text, the flight's as a terminal shows its bytes.
@@ -65,8 +37,7 @@ export function instance(create, wasm, settings, output, errors) {
     print: output,
     printBytes: (bytes) => output(terminalText(bytes)),
     printErrBytes: (bytes) => errors(terminalText(bytes)),
-    printErr: (line) => { if (!LOADER_WORDS.test(line)) errors(line); },
-    loadSplitModule: (file, imports) => new WebAssembly.Instance(laterCodeNow(), imports),
+    printErr: errors,
   });
   return code.then(() => made);
 }
@@ -85,7 +56,6 @@ export function putFolders(program, folders) {
 export async function runTool(create, wasm, folders, argumentList) {
   const result = { status: 0, out: [], err: [] };
   const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
-  if (wasm === PROGRAM) await laterCode();
   putFolders(tool, folders);
   tool.FS.chdir(Object.keys(folders)[0]);
   result.status = tool.callMain(argumentList);

@@ -16,7 +16,7 @@
 // the runs by it.
 import { takeEarlyCanvas, takeEarlyFile } from './early.js';
 import { append } from './console_text.js';
-import { createFlightsim, instance, laterCode, putFolders, PROGRAM, SCENARIO_FOLDER, TAPE } from './program.js';
+import { createFlightsim, instance, putFolders, PROGRAM, SCENARIO_FOLDER, TAPE } from './program.js';
 
 // The bundled examples and the files each one reads.
 export const EXAMPLES = {
@@ -111,10 +111,6 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
     throw error;
   }
   const program = await making;
-  // The first live flight of an example runs only the program's first part;
-  // any other run may call into the rest, which it waits for.
-  const firstPartAlone = number === 1 && !tape && options.length === 0 && scenario.choice in EXAMPLES;
-  if (!firstPartAlone) await laterCode().catch(() => {});
   if (number !== latestStart) {
     release(program);
     return;
@@ -125,11 +121,7 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
   if (!('input.txt' in scenario.files)) byId('notice').textContent = 'Nenhum input.txt entre os arquivos abertos.';
   program.pageOptions = options;  // a test hook (above)
   program.onExit = () => ended(run);
-  program.pageFrame = () => {
-    // The rest of the code, once the first frame is on screen.
-    if (program.framesDrawn === 1) requestAnimationFrame(() => setTimeout(() => laterCode().catch(() => {}), 0));
-    tell('frame', run);
-  };
+  program.pageFrame = () => tell('frame', run);
   putFolders(program, { ['/' + SCENARIO_FOLDER]: scenario.files });
   if (tape) program.FS.writeFile(run.tapePath, tape);
   document.dispatchEvent(new CustomEvent('flightsim-run', { detail: program }));
