@@ -3,6 +3,8 @@
 // docs/flying.md. A key added, taken away or moved in one of them fails here.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,13 +15,14 @@
 
 namespace {
 
-using Keys = std::set<char>;
+// Keys by the names --help gives them: "a", "espaco", "Page Up".
+using Keys = std::set<std::string>;
 
 Keys keysOf(const KeyGroup& group)
 {
     Keys keys;
     for (int k = 0; k < group.count; ++k)
-        keys.insert(static_cast<char>(group.bindings[k].key));
+        keys.insert(keyNameOf(group, group.bindings[k].action));
     return keys;
 }
 
@@ -28,10 +31,28 @@ void addLetters(const std::string& label, Keys& keys)
 {
     for (char c : label)
         if (c >= 'a' && c <= 'z')
-            keys.insert(c);
+            keys.insert(std::string(1, c));
 }
 
-std::string listed(const Keys& keys) { return std::string(keys.begin(), keys.end()); }
+// The names of a label such as "Home / End", "space" or ", / ."; the
+// manuals' English names as --help's.
+void addNames(const std::string& label, Keys& keys)
+{
+    const std::map<std::string, std::string> english = {{"space", "espaco"}, {"Left", "<-"}, {"Right", "->"}, {"\\-", "-"}};
+    std::string rest = label + " / ";
+    for (size_t at; (at = rest.find(" / ")) != std::string::npos; rest.erase(0, at + 3)) {
+        const std::string name = rest.substr(0, at);
+        keys.insert(english.count(name) ? english.at(name) : name);
+    }
+}
+
+std::string listed(const Keys& keys)
+{
+    std::string text;
+    for (const std::string& key : keys)
+        text += "[" + key + "]";
+    return text;
+}
 
 // --help's key lines, split at the line that follows the flight's keys.
 struct HelpKeys {
@@ -46,15 +67,17 @@ HelpKeys helpKeys()
     for (std::string line; std::getline(lines, line);) {
         if (part == Flight && line.rfind("Cada tecla", 0) == 0)
             part = Between;
-        else if (part == Between && line.rfind("Na janela", 0) == 0)
+        else if (part == Between && line.rfind("Na reproducao", 0) == 0)
             part = Replay;
         else if (part == Flight) {
             // Two entries a line: keys at columns 8 and 50.
             addLetters(line.substr(8, 8), found.flight);
             if (line.size() > 50)
                 addLetters(line.substr(50, 4), found.flight);
-        } else if (part == Replay)
-            addLetters(line.substr(8, 8), found.replay);
+        } else if (part == Replay) {
+            // One entry a line: the keys from column 8 to two spaces.
+            addNames(line.substr(8, line.find("  ", 8) - 8), found.replay);
+        }
     }
     return found;
 }
@@ -80,32 +103,46 @@ TEST(KeyTable, OverlayHintsEveryFlightKey)
     EXPECT_EQ(listed(keysOf(FLIGHT_KEYS)), listed(hinted)) << lines;
 }
 
-// The manual page's CONTROLS: a .TP, then the key or keys in bold.
-TEST(KeyTable, ManualPageListsTheFlightKeys)
+// The part of `text` from `from` to `to` (or its end); empty without `from`.
+std::string partOf(const std::string& text, const std::string& from, const std::string& to)
 {
-    const std::string page = fileText(DOCS_DIR "/flightsim.6");
-    const size_t from = page.find(".SH CONTROLS"), to = page.find(".SH FILES");
-    ASSERT_NE(std::string::npos, from) << "no CONTROLS section in flightsim.6";
-    const std::string section = page.substr(from, to - from);
-    Keys listedKeys;
-    const std::regex entry("\\.TP\n\\.BR? ([^\n]*)\n");
-    for (std::sregex_iterator k(section.begin(), section.end(), entry), end; k != end; ++k)
-        addLetters(std::regex_replace((*k)[1].str(), std::regex("\"[^\"]*\""), ""), listedKeys);
-    EXPECT_EQ(listed(keysOf(FLIGHT_KEYS)), listed(listedKeys)) << section;
+    const size_t start = text.find(from);
+    return start == std::string::npos ? "" : text.substr(start, text.find(to, start + 1) - start);
 }
 
-// docs/flying.md's Controls: a table whose first column is the key or keys.
-TEST(KeyTable, FlyingManualListsTheFlightKeys)
+// The keys a manual part lists: each match's first group, one label.
+Keys listedIn(const std::string& part, const std::regex& entry, void (*add)(const std::string&, Keys&))
+{
+    Keys keys;
+    for (std::sregex_iterator k(part.begin(), part.end(), entry), end; k != end; ++k)
+        add(std::regex_replace((*k)[1].str(), std::regex("\"([^\"]*)\""), "$1"), keys);
+    return keys;
+}
+
+// The manual page's CONTROLS: a .TP, then the key or keys in bold; the
+// flight's first, then the replay's under their own heading.
+TEST(KeyTable, ManualPageListsEachGroup)
+{
+    const std::string page = fileText(DOCS_DIR "/flightsim.6");
+    const std::string flight = partOf(page, ".SH CONTROLS", ".SS"), replay = partOf(page, ".SS \"In a replay\"", ".SH");
+    ASSERT_FALSE(flight.empty() || replay.empty()) << "no CONTROLS section with its replay part in flightsim.6";
+    const std::regex entry("\\.TP\n\\.BR? ([^\n]*)\n");
+    EXPECT_EQ(listed(keysOf(FLIGHT_KEYS)), listed(listedIn(flight, entry, addLetters))) << flight;
+    EXPECT_EQ(listed(keysOf(REPLAY_KEYS)), listed(listedIn(replay, entry, addNames))) << replay;
+}
+
+// docs/flying.md's Controls: a table whose first column is the key or keys;
+// the flight's first, then the replay's under their own heading.
+TEST(KeyTable, FlyingManualListsEachGroup)
 {
     const std::string manual = fileText(DOCS_DIR "/flying.md");
-    const size_t from = manual.find("## Controls"), to = manual.find("\n## ", from + 1);
-    ASSERT_NE(std::string::npos, from) << "no Controls section in flying.md";
-    const std::string section = manual.substr(from, to - from);
-    Keys listedKeys;
-    const std::regex row("\n\\| ([a-z](?: / [a-z])*) \\|");
-    for (std::sregex_iterator k(section.begin(), section.end(), row), end; k != end; ++k)
-        addLetters((*k)[1], listedKeys);
-    EXPECT_EQ(listed(keysOf(FLIGHT_KEYS)), listed(listedKeys)) << section;
+    const std::string flight = partOf(manual, "## Controls", "\n### "), replay = partOf(manual, "### In a replay", "\n## ");
+    ASSERT_FALSE(flight.empty() || replay.empty()) << "no Controls section with its replay part in flying.md";
+    const std::regex letters("\n\\| ([a-z](?: / [a-z])*) \\|"), names("\n\\| `?([^|`]*[^ |`])`? \\|");
+    Keys replayKeys = listedIn(replay, names, addNames);
+    replayKeys.erase("Key");  // the header row
+    EXPECT_EQ(listed(keysOf(FLIGHT_KEYS)), listed(listedIn(flight, letters, addLetters))) << flight;
+    EXPECT_EQ(listed(keysOf(REPLAY_KEYS)), listed(replayKeys)) << replay;
 }
 
 TEST(KeyTable, EitherCaseFindsAKeyAndOnlyTheQuitKeyQuits)
@@ -113,12 +150,18 @@ TEST(KeyTable, EitherCaseFindsAKeyAndOnlyTheQuitKeyQuits)
     for (const KeyGroup* group : {&FLIGHT_KEYS, &REPLAY_KEYS})
         for (int k = 0; k < group->count; ++k) {
             const KeyBinding& binding = group->bindings[k];
-            const unsigned char upper = static_cast<unsigned char>(binding.key - 'a' + 'A');
+            if (binding.special != 0) {
+                EXPECT_EQ(&binding, findSpecialKey(*group, binding.special)) << binding.special;
+                continue;
+            }
+            const unsigned char upper = static_cast<unsigned char>(std::toupper(binding.key));
             EXPECT_EQ(&binding, findKey(*group, upper)) << binding.key;
             EXPECT_EQ(binding.action == KeyAction::Quit, isQuitKey(binding.key)) << binding.key;
         }
     EXPECT_EQ(nullptr, findKey(FLIGHT_KEYS, 't'));
     EXPECT_EQ(nullptr, findKey(REPLAY_KEYS, 0xf1));  // beyond ASCII: no case of its own
+    EXPECT_EQ(nullptr, findKey(REPLAY_KEYS, 0));     // the keys that type nothing are found by their code
+    EXPECT_EQ(nullptr, findSpecialKey(FLIGHT_KEYS, SPECIAL_KEY_LEFT));
     EXPECT_TRUE(isQuitKey('Q'));
     EXPECT_FALSE(isQuitKey('t'));
 }

@@ -40,7 +40,7 @@ KeyEffect applyKey(SimState& s, unsigned char key)
     case KeyAction::NextCamera: cycleCamera(s); break;
     case KeyAction::Overlay: s.overlayShown = !s.overlayShown; break;
     case KeyAction::Quit: return KeyEffect::Quit;
-    case KeyAction::TakeOver: break;  // a replay's key only
+    default: break;  // a replay's keys: none is a flight's
     }
     return KeyEffect::Redisplay;
 }

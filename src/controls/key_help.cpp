@@ -36,12 +36,20 @@ std::vector<KeyWords> flightHelp()
     };
 }
 
-// A replay's keys as --help lists them, one a line.
+// A replay's keys as --help lists them, one a line: the take-over and the
+// tape's player.
 std::vector<KeyWords> replayHelp()
 {
     return {
         {{KeyAction::Quit}, "sai"},
         {{KeyAction::TakeOver}, "assume os controles: o voo segue ao vivo (nao desenha quadro)"},
+        {{KeyAction::PlayOrPause}, "pausa ou segue"},
+        {{KeyAction::FrameBack, KeyAction::FrameOn}, "quadro anterior / seguinte, em pausa"},
+        {{KeyAction::SecondBack, KeyAction::SecondOn},
+         format("um segundo (%g quadros) para tras / para a frente", double(FRAMES_PER_SECOND_STEP), 0)},
+        {{KeyAction::ToStart, KeyAction::ToEnd}, "inicio / fim da fita"},
+        {{KeyAction::MarkerBack, KeyAction::MarkerOn}, "marcador anterior / seguinte: pausa, nave, camera, tomada"},
+        {{KeyAction::Slower, KeyAction::Faster}, "metade / dobro da velocidade"},
     };
 }
 
@@ -66,7 +74,7 @@ std::string keysOf(const KeyGroup& group, const KeyWords& words, const char* bet
 {
     std::string keys;
     for (KeyAction action : words.actions)
-        keys += (keys.empty() ? "" : between) + std::string(1, static_cast<char>(keyOf(group, action)));
+        keys += (keys.empty() ? "" : between) + keyNameOf(group, action);
     return keys;
 }
 
@@ -92,11 +100,14 @@ std::string flightLines()
     return text;
 }
 
+// A label longer than its column keeps two spaces before the words.
 std::string replayLines()
 {
-    std::string text = "Na janela, enquanto a fita toca (--replay), so agem:\n";
-    for (const KeyWords& entry : replayHelp())
-        text += column("", 8) + column(keysOf(REPLAY_KEYS, entry, " / "), 8) + entry.what + '\n';
+    std::string text = "Na reproducao de uma fita (--replay na janela, Assistir na pagina), so agem:\n";
+    for (const KeyWords& entry : replayHelp()) {
+        const std::string keys = keysOf(REPLAY_KEYS, entry, " / ");
+        text += column("", 8) + (keys.size() < 7 ? column(keys, 8) : keys + "  ") + entry.what + '\n';
+    }
     return text;
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "controls/player_keys.h"
 #include "main/program.h"
 #include "render/lists_gl.h"
 #include "render/pixels_gl.h"
@@ -81,10 +80,15 @@ void reshape(int width, int height) { hand(windowEvent(width, height)); }
 // The player's keys drive a replay and never become the flight's events.
 void keyboard(unsigned char key, int, int)
 {
-    if (!actOnReplay(*shown.flight, playerActionOfKey(key)))
+    const KeyBinding* binding = findKey(REPLAY_KEYS, key);
+    if (!binding || !actOnReplay(*shown.flight, binding->action))
         hand(keyEvent(key));
 }
-void specialKey(int key, int, int) { actOnReplay(*shown.flight, playerActionOfSpecialKey(key)); }
+void specialKey(int key, int, int)
+{
+    if (const KeyBinding* binding = findSpecialKey(REPLAY_KEYS, key))
+        actOnReplay(*shown.flight, binding->action);
+}
 void mouse(int button, int state, int x, int y) { hand(buttonEvent(button, state, x, y)); }
 void passiveMotion(int x, int y) { hand(pointerEvent(x, y)); }
 void timer(int) { hand(tickEvent()); }

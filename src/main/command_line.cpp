@@ -10,7 +10,6 @@
 #include "arguments/program_files.h"
 #include "controls/controls.h"
 #include "controls/key_help.h"
-#include "controls/player_keys.h"
 #include "main/program.h"
 #include "messages/messages.h"
 
@@ -268,7 +267,6 @@ void printUsage(FILE* out)
                  "\n",
                  WINDOW_WIDTH, WINDOW_HEIGHT);
     std::fputs(keyHelp().c_str(), out);
-    std::fputs(playerKeyHelp().c_str(), out);
     std::fprintf(out,
                  "\n"
                  "Exemplos: %s (island, valley)\n"

@@ -6,6 +6,7 @@
 #include "controls/key_table.h"
 #include "main/end_signals.h"
 #include "main/run_control.h"
+#include "main/timeline.h"
 #include "messages/messages.h"
 
 namespace {
@@ -84,6 +85,9 @@ void playTimerTick(Flight& flight)
 void takeOver(Flight& flight)
 {
     TapePlayer& player = *flight.player;
+    if (flight.heldRecorder && flight.timeline)
+        recordFromStart(flight, *flight.heldRecorder);
+    flight.heldRecorder = nullptr;
     stopPlayer(player);
     flight.player = nullptr;
     recordTakeOver(flight);

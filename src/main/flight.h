@@ -40,6 +40,10 @@ struct Flight {
     FILE* console = stdout;
     Console digested{};                 // the console, digested, when recorded or replayed
     TapeRecorder* recorder = nullptr;
+    // The page's recorder of a watched tape, held aside while the tape plays
+    // so that its seeks are an unrecorded replay's: the take-over tapes the
+    // watched tape up to there (recordFromStart) and hands it to `recorder`.
+    TapeRecorder* heldRecorder = nullptr;
     TapePlayer* player = nullptr;       // while a tape is the source of the events
     const Timeline* timeline = nullptr; // its timeline, in the window: seeks
     Verifier verifier;                  // the tape's checkpoints against the flight

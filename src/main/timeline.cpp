@@ -222,6 +222,21 @@ void goToFrame(Flight& flight, const Timeline& timeline, long long frame)
     showMove(flight, listed, listChanged);
 }
 
+void recordFromStart(Flight& flight, TapeRecorder& recorder)
+{
+    const TapePlace now = placeOf(*flight.player);
+    const FlightWindow window = flight.window;
+    flight.window = FlightWindow{};
+    returnFlight(flight, *flight.timeline, flight.timeline->moments.front());
+    flight.recorder = &recorder;
+    restartTape(recorder, flight.state);
+    Listing listed{};
+    bool listChanged = false;
+    for (PlayedEvent played; before(placeOf(*flight.player), now) && playOne(flight, listed, listChanged, played);) {
+    }
+    flight.window = window;
+}
+
 long long frameNow(const Flight& flight) { return flight.player->frames; }
 
 long long markerBefore(const Timeline& timeline, long long frame)
@@ -272,32 +287,32 @@ void changeSpeed(Flight& flight, double factor, bool said)
 
 }  // namespace
 
-bool actOnReplay(Flight& flight, PlayerAction action, bool said)
+bool actOnReplay(Flight& flight, KeyAction action, bool said)
 {
-    if (!flight.player || !flight.timeline || action == PlayerAction::None)
+    if (!flight.player || !flight.timeline || !isPlayerAction(action))
         return false;
     TapePlayer& player = *flight.player;
     const Timeline& timeline = *flight.timeline;
     const long long now = player.frames;
     const long long before = markerBefore(timeline, now), after = markerAfter(timeline, now);
     switch (action) {
-    case PlayerAction::PlayOrPause:
+    case KeyAction::PlayOrPause:
         player.paused = !player.paused;
         sayWhere(flight, player.paused ? "pausada" : "segue", said);
         break;
-    case PlayerAction::SecondBack: goAndSay(flight, now - FRAMES_PER_SECOND_STEP, said); break;
-    case PlayerAction::SecondOn: goAndSay(flight, now + FRAMES_PER_SECOND_STEP, said); break;
-    case PlayerAction::FrameBack:
-    case PlayerAction::FrameOn:
+    case KeyAction::SecondBack: goAndSay(flight, now - FRAMES_PER_SECOND_STEP, said); break;
+    case KeyAction::SecondOn: goAndSay(flight, now + FRAMES_PER_SECOND_STEP, said); break;
+    case KeyAction::FrameBack:
+    case KeyAction::FrameOn:
         player.paused = true;
-        goAndSay(flight, now + (action == PlayerAction::FrameOn ? 1 : -1), said);
+        goAndSay(flight, now + (action == KeyAction::FrameOn ? 1 : -1), said);
         break;
-    case PlayerAction::ToStart: goAndSay(flight, 0, said); break;
-    case PlayerAction::ToEnd: goAndSay(flight, timeline.frames, said); break;
-    case PlayerAction::MarkerBack: goAndSay(flight, before < 0 ? 0 : before, said); break;
-    case PlayerAction::MarkerOn: goAndSay(flight, after < 0 ? timeline.frames : after, said); break;
-    case PlayerAction::Slower: changeSpeed(flight, 0.5, said); break;
-    case PlayerAction::Faster: changeSpeed(flight, 2, said); break;
+    case KeyAction::ToStart: goAndSay(flight, 0, said); break;
+    case KeyAction::ToEnd: goAndSay(flight, timeline.frames, said); break;
+    case KeyAction::MarkerBack: goAndSay(flight, before < 0 ? 0 : before, said); break;
+    case KeyAction::MarkerOn: goAndSay(flight, after < 0 ? timeline.frames : after, said); break;
+    case KeyAction::Slower: changeSpeed(flight, 0.5, said); break;
+    case KeyAction::Faster: changeSpeed(flight, 2, said); break;
     default: break;
     }
     return true;

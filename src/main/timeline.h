@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/player_keys.h"
+#include "controls/key_table.h"
 #include "main/flight.h"
 
 // A tape as a timeline: the flight it plays, kept as a value every so often
@@ -72,6 +72,11 @@ void buildTimeline(const Flight& flight, Timeline& timeline);
 // aircraft list, the window's size and the frame are asked for at the end.
 void goToFrame(Flight& flight, const Timeline& timeline, long long frame);
 
+// `recorder` given the tape as played from its start up to where the player
+// is now (the flight ends where it is, the window untouched), and the
+// flight's events from then on.
+void recordFromStart(Flight& flight, TapeRecorder& recorder);
+
 // The position now, and where the markers before and after it are (-1: none).
 long long frameNow(const Flight& flight);
 long long markerBefore(const Timeline& timeline, long long frame);
@@ -81,8 +86,8 @@ long long markerAfter(const Timeline& timeline, long long frame);
 // up to there at TICK_MS each.
 double tapedSeconds(long long ticks);
 
-// A key of the tape's player, while a tape plays in the window with its
-// timeline: the player acts and, `said`, says on standard error where the
-// replay is (the page's player bar shows it instead). False, and nothing
-// done, when no tape plays or the key is none.
-bool actOnReplay(Flight& flight, PlayerAction action, bool said = true);
+// An action of the tape's player (isPlayerAction), while a tape plays in the
+// window with its timeline: the player acts and, `said`, says on standard
+// error where the replay is (the page's player bar shows it instead). False,
+// and nothing done, when no tape plays or the action is no player's.
+bool actOnReplay(Flight& flight, KeyAction action, bool said = true);

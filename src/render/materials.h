@@ -23,4 +23,7 @@ inline constexpr Material TERRAIN_MATERIALS[BAND_COUNT] = {
     {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 95},
 };
 inline constexpr Material OCEAN_MATERIAL = {{0.2f, 0.4f, 1.0f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, 60};
+// What shows where nothing is drawn: beyond the ocean's rectangle and the
+// terrain, from any view (the window's clear colour).
+inline constexpr float BACKGROUND_COLOUR[4] = {0.0f, 0.1f, 0.1f, 0.0f};
 inline constexpr Material NAVE_MATERIAL = {{0.95f, 0.2f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, 80};

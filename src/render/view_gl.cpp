@@ -5,6 +5,7 @@
 #include "flight/camera.h"
 #include "flight/projection.h"
 #include "render/lists_gl.h"
+#include "render/materials.h"
 #include "render/overlay_gl.h"
 
 namespace {
@@ -27,7 +28,7 @@ void loadView(const CameraView& view)
 
 void initView(int width, int height)
 {
-    glClearColor(0.0f, 0.1f, 0.1f, 0.0f);
+    glClearColor(BACKGROUND_COLOUR[0], BACKGROUND_COLOUR[1], BACKGROUND_COLOUR[2], BACKGROUND_COLOUR[3]);
     glEnable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
     glLightfv(GL_LIGHT0, GL_SPECULAR, lightSpecular);

@@ -5,20 +5,20 @@
 #include "controls/controls.h"
 #include "controls/key_help.h"
 #include "controls/key_table.h"
-#include "controls/player_keys.h"
 #include "main/callbacks_gl.h"
 #include "main/program.h"
 #include "main/timeline.h"
 #include "render/geometry.h"
 #include "render/lists_gl.h"
+#include "render/materials.h"
 #include "render/terrain_pieces.h"
 #include "scenario/scenario.h"
 
-// The keys, the pointer, the buttons and the player's keys, as --help lists
+// The keys, the pointer, the buttons and the replay's keys, as --help lists
 // them.
 extern "C" const char* pageKeyHelp()
 {
-    static const std::string text = keyHelp() + playerKeyHelp();
+    static const std::string text = keyHelp();
     return text.c_str();
 }
 
@@ -44,6 +44,7 @@ ButtonWords buttonWords(KeyAction action)
     case KeyAction::Overlay: return {"painel de instrumentos", 0};
     case KeyAction::Quit: return {"sai", 0};
     case KeyAction::TakeOver: return {"assume os controles da fita", 0};
+    default: break;  // the player's: on the player bar, not the row
     }
     return {"", 0};
 }
@@ -195,15 +196,30 @@ extern "C" int pageGoToFrame(double frame)
     return 1;
 }
 
+// The watched tape's recorder (--record beside --replay) held until the
+// take-over, which tapes the watched tape up to there and the flight after
+// it: the seeks before stay those of an unrecorded replay. 1, or 0 when no
+// watched tape is recorded.
+extern "C" int pageHoldRecorder()
+{
+    Flight* flight = watched();
+    if (!flight || !flight->recorder)
+        return 0;
+    flight->heldRecorder = flight->recorder;
+    flight->recorder = nullptr;
+    return 1;
+}
+
 // One of the player's actions on the watched tape, as its keys do in the
-// window (PlayerAction's order: 1 play or pause, 2 and 3 a second back and
+// window (their order in KeyAction: 1 play or pause, 2 and 3 a second back and
 // on, 4 and 5 a frame, 6 and 7 the start and the end, 8 and 9 the markers,
 // 10 and 11 the speed), without the line the window says: 1 if it acted.
 extern "C" int pageTapeAction(int action)
 {
     Flight* flight = watched();
-    const bool known = action > int(PlayerAction::None) && action <= int(PlayerAction::Faster);
-    return flight && known && actOnReplay(*flight, static_cast<PlayerAction>(action), false) ? 1 : 0;
+    const int first = int(FIRST_PLAYER_ACTION), count = int(LAST_PLAYER_ACTION) - first + 1;
+    const bool known = action >= 1 && action <= count;
+    return flight && known && actOnReplay(*flight, static_cast<KeyAction>(first + action - 1), false) ? 1 : 0;
 }
 
 // The map from above of the flight on screen: `what` 0 and 1 the terrain's
@@ -230,5 +246,11 @@ extern "C" int pageMapBand(int i, int j)
     return drownedCell(flight->state, i, j) ? BAND_COUNT : cellBand(flight->state, i, j);
 }
 
-// The colour of band `band` (BAND_COUNT: the ocean), channel 0 to 2, 0 .. 1.
-extern "C" double pageBandColour(int band, int channel) { return terrainBandColour(band, channel); }
+// The colour of band `band` (BAND_COUNT: the ocean; BAND_COUNT + 1: what
+// shows beyond the ocean and the terrain), channel 0 to 2, 0 .. 1.
+extern "C" double pageBandColour(int band, int channel)
+{
+    if (band == BAND_COUNT + 1)
+        return channel >= 0 && channel < 3 ? BACKGROUND_COLOUR[channel] : 0.0;
+    return terrainBandColour(band, channel);
+}

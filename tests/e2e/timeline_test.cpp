@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -57,6 +58,29 @@ RgbImage lastFramePlayed(const std::string& tape)
         last = next;
     }
     return last;
+}
+
+// Straight play's picture before `tape`'s first frame: the tape played up to
+// it (the events before it draw nothing), then an expose, which draws the
+// flight as it starts. The window is read until it shows `expected`, or for
+// as long as a fact may take: what it shows then.
+RgbImage firstFramePlayed(const std::string& tape, const RgbImage& expected)
+{
+    ProgramSession program(island(cutTape(tape, 1, true)), StartArguments({"--replay", "voo.fita"}));
+    EXPECT_TRUE(program.waitForWindow());
+    EXPECT_TRUE(waitForText(program, "acabou")) << program.standardError();
+    const std::string window = program.windowId();
+    for (const char* command : {"windowunmap", "windowmap"})
+        EXPECT_EQ(0, std::system(("xdotool " + std::string(command) + " --sync " + window + " >/dev/null").c_str()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    RgbImage shown = captureWindow(window);
+    while (differingPixels(shown, expected) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        shown = captureWindow(window);
+    }
+    program.key("q");
+    EXPECT_EQ(0, program.waitForExit());
+    return shown;
 }
 
 // A player's key, and the line the replay says after it: where it went.
@@ -136,9 +160,8 @@ TEST(Timeline, GoesToAnyFrameOfTheExampleTapeExactly)
     for (const Seen& row : seen) {
         const auto upTo = [&](long long frame) { return frame == last ? tape : cutTape(tape, frame); };
         EXPECT_EQ(printedWithoutWindow(upTo(row.furthest)), row.printed) << "frame " << row.frame;
-        if (row.frame > 0) {
-            EXPECT_EQ(0, differingPixels(lastFramePlayed(upTo(row.frame)), row.shown)) << "frame " << row.frame;
-        }
+        const RgbImage played = row.frame > 0 ? lastFramePlayed(upTo(row.frame)) : firstFramePlayed(tape, row.shown);
+        EXPECT_EQ(0, differingPixels(played, row.shown)) << "frame " << row.frame;
     }
 }
 

@@ -319,3 +319,19 @@ export function linkFiles(link) {
   return files;
 }
 
+// The file the page downloads when SELECTOR is clicked on PAGE of BROWSER:
+// {name, bytes}, from a folder of its own under FOLDER.
+export async function downloadBy(browser, page, selector, folder = process.env.TMPDIR || '/tmp') {
+  const into = fs.mkdtempSync(path.join(folder, 'baixado-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: into, eventsEnabled: true });
+  const done = new Promise((resolve) => {
+    let name = '';
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+  });
+  await page.click(selector);
+  const name = await done;
+  await session.detach();
+  return { name, bytes: fs.readFileSync(path.join(into, name)) };
+}

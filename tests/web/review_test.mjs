@@ -13,7 +13,8 @@ import { fileURLToPath } from 'node:url';
 import { nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, failures, finish, holdNextProgram, launch, newPage, runAfter, serve, text } = await import('./harness.mjs');
+const { check, downloadBy, failures, finish, holdNextProgram, launch, newPage, openOwn, runAfter, serve, text } =
+  await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -30,22 +31,6 @@ function desktopCsv(name, tape) {
                         { encoding: 'latin1' });
   if (run.status !== 0) throw new Error('o programa do desktop falhou: ' + run.stderr);
   return fs.readFileSync(csvPath);
-}
-
-// The file the page downloads when SELECTOR is clicked: {name, bytes}.
-async function downloadBy(browser, page, selector) {
-  const folder = fs.mkdtempSync(path.join(work, 'baixado-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const done = new Promise((resolve) => {
-    let name = '';
-    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
-    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
-  });
-  await page.click(selector);
-  const name = await done;
-  await session.detach();
-  return { name, bytes: fs.readFileSync(path.join(folder, name)) };
 }
 
 const server = await serve(pageDir);
@@ -71,7 +56,7 @@ try {
     check(!(await page.$eval('#review', (element) => element.hidden)) &&
           /^2053 quadros, /.test(await text(page, 'review-state')),
           'a fita "' + name + '" assistida mostra os seus numeros: ' + JSON.stringify(await text(page, 'review-state')));
-    const downloaded = await downloadBy(browser, page, '#download-csv');
+    const downloaded = await downloadBy(browser, page, '#download-csv', work);
     desktopOrPage = downloaded.bytes;
     const lines = downloaded.bytes.toString('latin1').split('\n');
     if (process.env.FLIGHTSIM) {
@@ -234,6 +219,37 @@ try {
   check(await text(held, 'review-state') === later, 'e a revisao da fita de antes, terminada depois, nao os substitui: ' +
         JSON.stringify(await text(held, 'review-state')));
   await held.close();
+
+  // Beyond the ocean's rectangle the map shows what the program's picture
+  // shows there, its clear colour, not the ocean: the island with an ocean
+  // of -50 .. 60 m each way, a short flight flown and watched. The map's
+  // corner (north of the ocean) is the clear colour, a point west of the
+  // terrain inside the ocean the ocean's.
+  const small = await newPage(browser);
+  await small.goto(base);
+  await runAfter(small, 0);
+  const islandInput = fs.readFileSync(path.join(island, 'input.txt'), 'latin1').split('\n');
+  await openOwn(small, { 'input.txt': ['-50 60', '-50 60', ...islandInput.slice(2)].join('\n'),
+                         'terreno.txt': fs.readFileSync(path.join(island, 'terreno.txt'), 'latin1') });
+  await small.focus('#canvas');
+  await small.keyboard.press('q');
+  await small.waitForFunction(() => window.flightsim.stopped);
+  const watchedRun = await small.evaluate(() => window.flightsim.pageRun);
+  await small.click('#watch');
+  await small.waitForFunction((run) => window.flightsim.pageRun > run &&
+    document.getElementById('review-readout').textContent, { timeout: 60000 }, watchedRun);
+  const seenMap = await small.$eval('#review-map', (canvas) => {
+    const { west, north, scale } = canvas.dataset, ratio = devicePixelRatio;
+    const pixel = (x, y) => Array.from(canvas.getContext('2d').getImageData(
+      Math.floor((x - west) * scale * ratio), Math.floor((north - y) * scale * ratio), 1, 1).data.slice(0, 3));
+    return { corner: Array.from(canvas.getContext('2d').getImageData(1, 1, 1, 1).data.slice(0, 3)),
+             ocean: pixel(-3, 0), west: Number(west), north: Number(north) };
+  });
+  const near = (seen, expected) => seen.every((c, k) => Math.abs(c - expected[k] * 255) <= 1);
+  check(near(seenMap.corner, [0, 0.1, 0.1]) && near(seenMap.ocean, OCEAN) && seenMap.west < -3 && seenMap.north > 60,
+        'alem do retangulo do oceano o mapa tem a cor do fundo da imagem, dentro dele a do oceano: ' +
+        JSON.stringify(seenMap));
+  await small.close();
 } finally {
   await browser.close();
   server.close();

@@ -11,7 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, failures, launch, newPage, serve, text } from './harness.mjs';
+import { check, desktopVerdict, downloadBy, failures, key, launch, newPage, serve, text } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
@@ -26,14 +26,15 @@ const work = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'flightsim-t
 const exampleTape = fs.readFileSync(path.join(island, 'voo.fita'), 'latin1');
 
 // The tape cut just after its frame FRAME (a run split there), without its
-// end line: straight play of it stops at that frame.
+// end line: straight play of it stops at that frame; for 0, just before its
+// first frame (the events before it, which draw nothing, played).
 function cutTape(tape, frame) {
   const lines = tape.split('\n');
   let cut = '', frames = 0;
   for (let number = 1; number <= lines.length; ++number) {
     const line = lines[number - 1];
     const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
-    if (number > 5 && (line.startsWith('fim ') || frames === frame)) break;
+    if (number > 5 && (line.startsWith('fim ') || (frames === frame && (frame > 0 || run)))) break;
     if (run && frames + Number(run[2]) > frame) {
       cut += run[1] + ' ' + (frame - frames) + '\n';
       break;
@@ -43,6 +44,13 @@ function cutTape(tape, frame) {
   }
   return cut;
 }
+// A tape's events as the flight has them: a run as that many events, the
+// header, the checkpoints and the end line left out.
+const eventsOf = (tape) => tape.split('\n').slice(5).flatMap((line) => {
+  const run = /^(quadro|tique-quadro|tique) ([0-9]+)$/.exec(line);
+  if (run) return Array(Number(run[2])).fill(run[1]);
+  return line === '' || line.startsWith('conferencia ') || line.startsWith('fim ') ? [] : [line];
+});
 const framesOf = (tape) => tape.split('\n').reduce((sum, line) => {
   const run = /^(quadro|tique-quadro) ([0-9]+)$/.exec(line);
   return sum + (run ? Number(run[2]) : 0);
@@ -96,7 +104,8 @@ function differing(expected, actual) {
   return count;
 }
 
-// The page's straight play of TAPE: its last frame, at speed 8 (each tick
+// The page's straight play of TAPE: its last frame (none: the flight as it
+// starts, before its first frame), at speed 8 (each tick
 // draws the last frame it played, the tape's last among them), drawn again
 // as an expose draws it, and read as it is drawn.
 async function lastFramePlayed(browser, base, tape) {
@@ -189,6 +198,41 @@ try {
   const count = differing(await lastFramePlayed(browser, base, cutTape(exampleTape, clicked)), clickedPicture);
   check(count === 0, 'no quadro do clique a imagem e a da reproducao direta: ' + count + ' pixels diferentes');
 
+  // t after a move back takes the flight over there; "Baixar a fita" then
+  // gives the new tape: the old one's events up to that frame, the take-over
+  // and the live flight, verifying on the desktop.
+  const takePage = await watch(browser, base, exampleTape, '1');
+  await takePage.waitForFunction(() => window.flightsim && window.flightsim._pageTapePlace(0) > 0, { timeout: 60000 });
+  const takenAt = await takePage.evaluate(() => {
+    const flightsim = window.flightsim;
+    if (flightsim._pageTapePlace(4) !== 1) flightsim._pageTapeAction(1);
+    for (const action of [7, 2, 2]) flightsim._pageTapeAction(action);
+    return flightsim._pageTapePlace(0);
+  });
+  check(takenAt === last - 200, 'o fim e dois segundos para tras levam ao quadro ' + (last - 200) + ': ' + takenAt);
+  await takePage.focus('#canvas');
+  await takePage.keyboard.press('t');
+  await takePage.waitForFunction(() => window.flightsim._pageFlightMode() === 1, { timeout: 10000 });
+  for (const name of ['a', 'c']) await key(takePage, name);
+  await takePage.keyboard.press('q');
+  await takePage.waitForFunction(() => window.flightsim.stopped, { timeout: 10000 });
+  const { name: takenName, bytes: takenBytes } = await downloadBy(browser, takePage, '#download', work);
+  const flown = takenBytes.toString('latin1');
+  await takePage.close();
+  const islandFiles = Object.fromEntries(['input.txt', 'terreno.txt'].map((name) =>
+    [name, fs.readFileSync(path.join(island, name))]));
+  const verdict = desktopVerdict(islandFiles, takenBytes);
+  check(verdict === 'reproduz\n', 'a fita assumida na pagina reproduz no desktop: ' + JSON.stringify(verdict));
+  const oldEvents = eventsOf(cutTape(exampleTape, takenAt)), newEvents = eventsOf(flown);
+  const taken = newEvents.indexOf('assumir');
+  const prefixSame = taken >= 0 && JSON.stringify(newEvents.slice(0, taken)) === JSON.stringify(oldEvents);
+  check(prefixSame && framesOf(flown.split('\nassumir\n')[0]) === takenAt,
+        'a fita assumida (' + takenName + ') tem os eventos da antiga ate o quadro ' + takenAt + ' e depois o voo: ' +
+        (prefixSame ? '' : 'assumir no evento ' + taken + ' de ' + newEvents.length + '; a antiga tem ' + oldEvents.length +
+         ' ate la; ' + JSON.stringify(flown.slice(0, 300))));
+  const liveKeys = newEvents.slice(taken + 1).filter((event) => event.startsWith('tecla '));
+  check(JSON.stringify(liveKeys) === '["tecla 97","tecla 99","tecla 113"]', 'depois de assumir, as teclas do voo: ' + liveKeys);
+
   // A cut tape: the bar ends where it stops and says so.
   const cutPage = await watch(browser, base, cutTape(exampleTape, 1500), '8');
   await cutPage.waitForFunction(() => window.endSaid && !document.getElementById('player-bar').hidden, { timeout: 60000 });
@@ -197,7 +241,6 @@ try {
   check(cutWords[0] === 1500 && /cortada/.test(cutWords[1]), 'a barra de uma fita cortada acaba onde ela para e o diz: ' + cutWords);
   await cutPage.close();
   for (const [name, frame, picture] of seen) {
-    if (frame === 0) continue;
     const count = differing(await lastFramePlayed(browser, base, frame === last ? exampleTape : cutTape(exampleTape, frame)),
                             picture);
     check(count === 0, 'no quadro ' + name + ' a imagem e a da reproducao direta ate ali: ' + count + ' pixels diferentes');

@@ -2,7 +2,7 @@
 // keys' list, the copy of the console and the check of a tape, over the
 // modules that do the work; then what the address names is opened.
 import { append } from './console_text.js';
-import { EXAMPLES, exampleScenario, fly, on, OWN_FILES, shown, shownTape, start } from './run.js';
+import { EXAMPLES, exampleScenario, fly, on, OWN_FILES, shown, shownTape, shownTapePath, start } from './run.js';
 import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
 import { editedScenario } from './editor.js';
 import { openAddress, rememberExample } from './links.js';
@@ -51,7 +51,7 @@ byId('watch').addEventListener('click', () => {
   const run = shown(), tape = shownTape();
   notice.textContent = '';
   if (!run || !tape) { tapePicker.click(); return; }
-  watchTape(run.files, tape, { name: run.watching ? run.tapePath.slice(1) : undefined });
+  watchTape(run.files, tape, { name: run.watching && shownTapePath() === run.tapePath ? run.tapePath.slice(1) : undefined });
 });
 tapePicker.addEventListener('change', async () => {
   const [file] = tapePicker.files;

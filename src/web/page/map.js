@@ -1,5 +1,6 @@
 // The path from above, in the review: the terrain's height bands in the
-// program's own colours (read from the program), the ocean around it, the
+// program's own colours (read from the program), the ocean's rectangle and
+// what shows beyond it, as the program draws them, the
 // path of each aircraft flown coloured by altitude, and the current
 // aircraft's place at the player's moment. A click on the path seeks to the
 // nearest moment. North is up; one scale for east and north.
@@ -7,6 +8,7 @@ const SIZE = 320;       // CSS pixels, the map's width and height at most
 const MARGIN = 8;       // CSS pixels round the terrain and the path
 const NEAR = 24;        // CSS pixels: a click farther from the path seeks nowhere
 const BAND_OCEAN = 5;   // the program's band number of the ocean's colour (its band count)
+const BACKGROUND = 6;   // and of what shows beyond the ocean's rectangle and the terrain
 
 export const mapCanvas = document.createElement('canvas');
 mapCanvas.id = 'review-map';
@@ -14,6 +16,12 @@ mapCanvas.setAttribute('role', 'img');
 mapCanvas.setAttribute('aria-label', 'O caminho visto de cima');
 
 let view = null;  // {west, north, scale (CSS pixels per metre), rows, terrain}
+
+// The map is read back (getImageData) once drawn and put again at each
+// moment: it and the terrain's image drawn into it are kept in memory, not
+// on the graphics card, whose read back waits for the picture's WebGL work
+// (seconds on a software renderer while a tape plays).
+const mapContext = () => mapCanvas.getContext('2d', { willReadFrequently: true });
 
 // The colour of the program's band K as CSS.
 function bandColour(flightsim, k) {
@@ -29,7 +37,7 @@ function terrainImage(flightsim, cellsX, cellsY) {
   const image = document.createElement('canvas');
   image.width = Math.max(1, cellsX);
   image.height = Math.max(1, cellsY);
-  const context = image.getContext('2d');
+  const context = image.getContext('2d', { willReadFrequently: true });
   const colours = [0, 1, 2, 3, 4, BAND_OCEAN].map((k) => bandColour(flightsim, k));
   for (let i = 0; i < cellsX; ++i)
     for (let j = 0; j < cellsY; ++j) {
@@ -60,10 +68,14 @@ export function drawMap(flightsim, rows) {
   mapCanvas.height = Math.round(height * ratio);
   mapCanvas.style.width = width + 'px';
   Object.assign(mapCanvas.dataset, { west: v.west, north: v.north, scale });
-  const context = mapCanvas.getContext('2d');
+  const context = mapContext();
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
-  context.fillStyle = bandColour(flightsim, BAND_OCEAN);
+  // As the program draws it: the ocean a rectangle, nothing beyond it.
+  context.fillStyle = bandColour(flightsim, BACKGROUND);
   context.fillRect(0, 0, width, height);
+  const [oceanLeft, oceanTop] = project(v, place(4), place(7)), [oceanRight, oceanBottom] = project(v, place(5), place(6));
+  context.fillStyle = bandColour(flightsim, BAND_OCEAN);
+  context.fillRect(oceanLeft, oceanTop, oceanRight - oceanLeft, oceanBottom - oceanTop);
   if (terrain.cellsX > 0 && terrain.cellsY > 0) {
     context.imageSmoothingEnabled = false;
     const [left, top] = project(v, terrain.west, terrain.south + terrain.cellsY);
@@ -109,7 +121,7 @@ function drawPaths(context, v) {
 // The current aircraft's place in ROW, over the drawn paths.
 export function showMapMoment(row) {
   if (!view || !view.drawn) return;
-  const context = mapCanvas.getContext('2d');
+  const context = mapContext();
   const ratio = window.devicePixelRatio || 1;
   context.putImageData(view.drawn, 0, 0);
   const [x, y] = project(view, row.x_m, row.y_m);

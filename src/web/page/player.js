@@ -77,10 +77,17 @@ function showMarkers(flightsim) {
   }
 }
 
+// A move is drawn at once, not through a redisplay: the run's listeners
+// (the review's cursors, the bar) are told as of a frame.
+function moved(flightsim) {
+  if (flightsim.pageFrame) flightsim.pageFrame();
+  else show();
+}
+
 function act(name) {
   const flightsim = program();
   if (flightsim) flightsim._pageTapeAction(ACTION[name]);
-  show();
+  if (flightsim) moved(flightsim); else show();
 }
 
 for (const [button, name] of buttons) button.addEventListener('click', () => act(name));
@@ -88,7 +95,7 @@ seek.addEventListener('input', () => {
   const flightsim = program();
   seek.dragging = true;
   if (flightsim) flightsim._pageGoToFrame(Number(seek.value));
-  show();
+  if (flightsim) moved(flightsim); else show();
 });
 seek.addEventListener('change', () => { seek.dragging = false; show(); });
 seek.addEventListener('keydown', (event) => {

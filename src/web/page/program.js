@@ -12,6 +12,9 @@ export const PROGRAM = 'flightsim.wasm';
 export const CONVERTER = 'pgm2terrain.wasm';
 export const SCENARIO_FOLDER = 'cenario';  // under the program's start folder, /
 export const TAPE = 'voo.fita';            // a flight's tape, beside it; also its name when downloaded
+// A watched tape's flight taken over, where no tape chosen lands (the names
+// of the root's folders are not a chosen tape's).
+export const TAKEN_OVER_TAPE = '/tmp/' + TAPE;
 
 // A program's code (WASM, its file), fetched and compiled once for every run.
 const compiledCode = { [PROGRAM]: programCompiling };  // the flight's, compiling since the page's head

@@ -183,8 +183,9 @@ async function review(run) {
   state.textContent = frameCount(telemetry.bytes) + ' quadros, cada um com o tempo, a posição, a direção, a ' +
     'velocidade, as taxas, a altura e a câmera; abre numa planilha.';
   downloadButton.disabled = false;
-  entry.rows = parseTelemetry(telemetry.bytes);
-  if (!entry.rows.length) return;
+  const rows = parseTelemetry(telemetry.bytes);
+  if (!rows.length) return;  // no frame: nothing to plot
+  entry.rows = rows;
   plots.hidden = false;
   PLOTS.forEach((plot, k) => drawPlot(figures[k], entry.rows, plot.value));
   if (!map) {

@@ -16,7 +16,7 @@
 // the runs by it.
 import { takeEarlyCanvas, takeEarlyFile } from './early.js';
 import { append } from './console_text.js';
-import { createFlightsim, instance, putFolders, PROGRAM, SCENARIO_FOLDER, TAPE } from './program.js';
+import { createFlightsim, instance, putFolders, PROGRAM, SCENARIO_FOLDER, TAKEN_OVER_TAPE, TAPE } from './program.js';
 
 // The bundled examples and the files each one reads.
 export const EXAMPLES = {
@@ -126,7 +126,26 @@ export async function start(loading, { options = [], tape = null, tapeName = TAP
   if (tape) program.FS.writeFile(run.tapePath, tape);
   document.dispatchEvent(new CustomEvent('flightsim-run', { detail: program }));
   tell('run', run);
-  program.callMain([...options, ...(tape ? [] : ['--record', TAPE]), SCENARIO_FOLDER]);
+  // A watched tape is recorded too, from the take-over on only (the
+  // program tapes the watched part then): a flight flown on from it is kept.
+  const record = !tape ? [TAPE] : watching ? [TAKEN_OVER_TAPE] : [];
+  program.callMain([...options, ...record.flatMap((name) => ['--record', name]), SCENARIO_FOLDER]);
+  if (watching) program._pageHoldRecorder();
+}
+
+// Whether RUN, a watched tape, has been taken over: asked of the program
+// while it runs, read from its tape once it has ended (closed whole, it has
+// the take-over's line only if there was one).
+function takenOver(run) {
+  if (!run.takenOver && run.watching) {
+    const program = run.program;
+    run.takenOver = program.stopped ? recordedTakeOver(program) : program._pageFlightMode() === 1;
+  }
+  return Boolean(run.takenOver);
+}
+function recordedTakeOver(program) {
+  if (!program.FS.analyzePath(TAKEN_OVER_TAPE).exists) return false;
+  return new TextDecoder('latin1').decode(program.FS.readFile(TAKEN_OVER_TAPE)).includes('\nassumir');
 }
 
 // FILES ({name: bytes}) flown, started with OPTIONS and TAPE (bytes) beside
@@ -153,9 +172,16 @@ export async function exampleScenario(name) {
 // there is none.
 export function shownTape() {
   const program = current && current.program;
-  if (!program || !program.FS.analyzePath(current.tapePath).exists) return null;
+  const path = current && shownTapePath();
+  if (!program || !program.FS.analyzePath(path).exists) return null;
   if (!program.stopped) program._fflush(0);
-  return program.FS.readFile(current.tapePath);
+  return program.FS.readFile(path);
+}
+
+// Where the tape of the run on screen is: the one it plays, or, once it is
+// taken over, the one flown on from it.
+export function shownTapePath() {
+  return current && (takenOver(current) ? TAKEN_OVER_TAPE : current.tapePath);
 }
 
 // What the run on screen does now: {mode, paused, seconds, tapeSeconds},
@@ -174,7 +200,6 @@ export function flightState() {
     paused: !program._pageFlightRunning(), seconds: program._pageFlightSeconds(), tapeSeconds: run.tapeSeconds || 0,
     watching: run.watching,
   };
-  if (run.watching && mode === 1) run.takenOver = true;
-  run.state.takenOver = Boolean(run.takenOver);
+  run.state.takenOver = takenOver(run);
   return run.state;
 }

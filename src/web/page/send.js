@@ -3,7 +3,7 @@
 // flight's tape, or the tape watched), through the system's share sheet
 // where there is one, else copied and shown; the files themselves for a link
 // too long for mail and chat; and "Baixar a fita".
-import { on, shown, shownTape } from './run.js';
+import { on, shown, shownTape, shownTapePath } from './run.js';
 import { TAPE } from './program.js';
 import { editedScenario } from './editor.js';
 import { LINK_LIMIT, linkOf } from './links.js';
@@ -35,7 +35,7 @@ function whatIsOnScreen() {
   const tape = shownTape();
   if (!tape) return { files: run.files, tape: null, what: 'o cenário' };
   const seconds = run.state ? run.state.seconds : 0;
-  const what = run.watching ? 'o cenário e a fita assistida' :
+  const what = run.watching && shownTapePath() === run.tapePath ? 'o cenário e a fita assistida' :
     run.ended ? 'o cenário e o voo gravado (' + clockTime(seconds) + ')' :
     'o cenário e o voo até agora (' + clockTime(seconds) + ')';
   return { files: run.files, tape, what };
@@ -104,7 +104,7 @@ function downloadTape() {
     notice.textContent = 'Nenhuma fita ainda: voe (Voar) e ela é gravada.';
     return;
   }
-  download(shown().tapePath.slice(1), tape);
+  download(shownTapePath().split('/').pop(), tape);
 }
 
 document.getElementById('send').addEventListener('click', send);

@@ -36,7 +36,7 @@ export function stateWords(state) {
       return [(state.paused ? 'Assumido e pausado: ' : 'Assumido: voando a partir da fita, ') + time,
               state.paused ? 'Pausado: ' + RESUME : 'q termina; Voar recomeça o cenário.'];
     case 'ended':
-      return state.watching ?
+      return state.watching && !state.takenOver ?
         ['Terminado: a fita parou em ' + time + '.', 'Assistir vê de novo; Voar voa o cenário.'] :
         ['Terminado: voo de ' + time + ' gravado.', 'Enviar manda este voo; Voar voa de novo; Baixar a fita guarda-a.'];
     case 'no-webgl':
