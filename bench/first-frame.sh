@@ -7,6 +7,9 @@
 # build's.
 #   bench/first-frame.sh [RUNS [OTHER_PAGE_FOLDER...]]
 #   bench/first-frame.sh --short   one round, a second of pace (the test command's run)
+# The page is also opened a second time in each round, its files kept by its
+# service worker (a warm cache). BUSY_LOOPS=N runs N busy loops beside the
+# whole measurement, a load of its own.
 # stage: web
 # table: first frame, median of
 # table: time in WebGL calls until then

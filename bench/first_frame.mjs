@@ -9,7 +9,9 @@
 // With several pages (an earlier build's beside this one), each is opened in
 // turn after the desktop's run.
 // Usage: node first_frame.mjs FLIGHTSIM PROBE_LIBRARY RUNS PAGE_DIR...
-// (PACE_SECONDS, default 5, the length of each run of the pace.)
+// (PACE_SECONDS, default 5, the length of each run of the pace; BUSY_LOOPS,
+// default 0, that many busy loops run beside the whole measurement, a load
+// of one's own on top of the machine's.)
 // (bench/first-frame.sh builds the program, the probe and the page, and
 // starts the X server.)
 import { execFileSync, spawn } from 'node:child_process';
@@ -27,6 +29,8 @@ const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))
 const [flightsim, probe, runsArgument, ...pageDirs] = process.argv.slice(2);
 const runs = Number(runsArgument);
 const paceSeconds = Number(process.env.PACE_SECONDS || 5);
+const busyLoops = Array.from({ length: Number(process.env.BUSY_LOOPS || 0) },
+                             () => spawn(process.execPath, ['-e', 'for (;;);'], { stdio: 'ignore' }));
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.txt': 'text/plain', '.json': 'application/manifest+json',
@@ -78,11 +82,17 @@ function markMoments(timeCalls) {
   const inImports = window.firstFrameImports = {};
   let depth = 0;
   const FIRST_CALLS = ['fd_read', 'glutInit', 'glutCreateWindow', 'glutMainLoop'];
+  // (Every module of imports: a program linked for size has its imports'
+  // names shortened, and its module named a in place of env.)
   function wrapImports(imports) {
-    if (!timeCalls || !imports || !imports.env) return;
-    for (const [name, original] of Object.entries(imports.env)) {
+    if (!timeCalls || !imports) return;
+    for (const module of Object.values(imports)) wrapModule(module);
+  }
+  function wrapModule(module) {
+    if (!module || typeof module !== 'object' || module instanceof WebAssembly.Memory) return;
+    for (const [name, original] of Object.entries(module)) {
       if (typeof original !== 'function') continue;
-      imports.env[name] = function (...args) {
+      module[name] = function (...args) {
         if ('first frame drawn' in moments) return original.apply(this, args);
         if (FIRST_CALLS.includes(name)) mark('program calls ' + name);
         const started = performance.now();
@@ -314,6 +324,13 @@ try {
     console.log('  ratio to the desktop: drawn ' + (median(drawn) / median(desktop)).toFixed(2) + ', rendered ' +
                 (median(rendered) / median(desktop)).toFixed(2) + ', presented ' +
                 (median(presented) / median(desktop)).toFixed(2));
+    // Each round's page beside the same round's desktop: the median of
+    // those ratios, which a load that changes from round to round moves
+    // less than the ratio of the medians.
+    const pairedRatio = (name) => median(moment(loads, name).map((at, run) => at / desktop[run])).toFixed(2);
+    console.log('  ratio to the desktop paired by round, median: drawn ' + pairedRatio('first frame drawn') +
+                ', rendered ' + pairedRatio('first frame rendered') + ', presented ' +
+                pairedRatio('first frame presented'));
     if (k > 0) {
       // Paired by round, which a load that varies from round to round moves less than either.
       const minusFirst = (name) => median(moment(loads, name).map((at, run) => at - pages[0][run][name])).toFixed(1);
@@ -343,4 +360,5 @@ try {
 } finally {
   await browser.close();
   for (const server of servers) server.close();
+  for (const loop of busyLoops) loop.kill();
 }

@@ -23,7 +23,11 @@
 set -Eeuo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 seconds=${1:-10}
-[ "$seconds" = --short ] && seconds=1
+# The short run measures each figure once, over a second, as soon as the
+# window has drawn (the full run lets each window settle a second first,
+# and alternates the recorder's runs three times).
+settle=1 recorder_runs=3 seek_args=()
+[ "$seconds" = --short ] && seconds=1 settle=0 recorder_runs=1 seek_args=(--short)
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [SEGUNDOS | --short]" >&2; exit 2; }
 build=$root/build
 trap 'echo "bench: falhou (status $?) na linha $LINENO: $BASH_COMMAND" >&2' ERR
@@ -104,8 +108,13 @@ measure() {
   wid=$(wait_for_window "$title") || fail "a janela de $name nao abriu" "$work/$name.err"
   [ "$size" = 400x300 ] || xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
   [ "$name" = overlay ] && xdotool key --window "$wid" h
-  sleep 1
-  [ -s "$work/$name.first" ] || fail "$name nao registrou o primeiro quadro" "$work/$name.err"
+  local tenths=100
+  until [ -s "$work/$name.first" ]; do
+    sleep 0.05
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || fail "$name nao registrou o primeiro quadro" "$work/$name.err"
+  done
+  sleep "$settle"
   first_frame_ms=$(awk -v a="$start" -v b="$(cat "$work/$name.first")" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
   local frames0 frames1 cpu0 cpu1 t0 t1
@@ -172,7 +181,7 @@ echo "flightsim environment: ${FLIGHTSIM_ENV:-none}; LP_NUM_THREADS: ${LP_NUM_TH
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 spread() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low " to " high }'; }
 plain_cpu=() recorded_cpu=() plain_rate=() recorded_rate=()
-for run in 1 2 3; do
+for ((run = 0; run < recorder_runs; ++run)); do
   program_args=()
   measure flight flightsim 400x300 flight
   plain_cpu+=("$cpu_per_1000") plain_rate+=("$steps_per_second")
@@ -195,7 +204,7 @@ bare_rate=$steps_per_second
 replay_start=$(now)
 (cd "$work/scene" && taskset -c 0 "$build/flightsim" --replay "$work/hour.fita" --no-window >/dev/null 2>"$work/hour.err") ||
   fail "a fita de uma hora nao foi reproduzida" "$work/hour.err"
-"$build/seek_bench" "$work/scene" >"$work/seek.txt"
+"$build/seek_bench" "${seek_args[@]}" "$work/scene" >"$work/seek.txt"
 replay_seconds=$(awk -v a="$replay_start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
 
 # replay_in_window ARGS...: plays the recorded flight in the window to its
@@ -230,7 +239,7 @@ replay_in_window --speed 8
 fast_wall=$replay_wall
 
 echo
-echo "flight recorder (the flight, 400 x 300, three alternating runs each)"
+echo "flight recorder (the flight, 400 x 300, $recorder_runs alternating runs each)"
 printf '%-38s %10s %16s %12s\n' "" "steps/s" "CPU s/1000" "spread"
 printf '%-38s %10s %16s %12s\n' "flight, not recorded" "$(printf '%s\n' "${plain_rate[@]}" | median)" \
   "$(printf '%s\n' "${plain_cpu[@]}" | median)" "$(printf '%s\n' "${plain_cpu[@]}" | spread)"
@@ -244,7 +253,7 @@ awk -v t="$replay_seconds" -v b="$(stat -c %s "$work/hour.fita")" 'BEGIN {
   printf "%-38s %10.3f s, %.0f frames/s, %.0f x real time (tape %.0f KiB)\n", "one-hour tape replayed, one core", t,
     361061 / t, 3600 / t, b / 1024 }'
 echo
-echo "moves in the one-hour tape (seek_bench)"
+echo "moves in a tape (seek_bench${seek_args:+ ${seek_args[*]}})"
 cat "$work/seek.txt"
 awk -v ticks="$taped_ticks" -v frames="$taped_frames" -v w="$plain_wall" -v c="$plain_replay_cpu" \
     -v fw="$frames_wall" -v fc="$frames_cpu" -v n="$frames_written" -v k="$frames_kib" -v f8="$fast_wall" 'BEGIN {

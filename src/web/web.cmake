@@ -35,7 +35,7 @@ target_link_libraries(flightgl PUBLIC flightcore browsergl)
 add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
-  -O2 -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
+  ${OPTIMISATION} -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
@@ -69,7 +69,7 @@ add_executable(pgm2terrain src/tools/pgm2terrain.cpp)
 target_link_libraries(pgm2terrain PRIVATE terraintool)
 target_compile_definitions(pgm2terrain PRIVATE FLIGHTSIM_VERSION="${PROJECT_VERSION}")
 target_link_options(pgm2terrain PRIVATE
-  -O2 -sENVIRONMENT=web -sEXPORT_ES6=1 -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  ${OPTIMISATION} -sENVIRONMENT=web -sEXPORT_ES6=1 -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sMODULARIZE=1 -sEXPORT_NAME=createPgm2terrain -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
 # The page: the program, the page's own files and the bundled examples.
@@ -78,11 +78,26 @@ minified_script(pgm2terrain)
 set(PAGE_FILES index.html early.js main.js run.js program.js status.js player.js open.js send.js review.js map.js compare.js page.css console_text.js links.js watch.js editor.js offline.js
   manifest.webmanifest screen.js screen.css touch.js)
 list(TRANSFORM PAGE_FILES PREPEND ${WEB_DIR}/page/)
+# The page's modules as it serves them: each minified by terser as an ES
+# module (its exports keep their names), some two fifths less gzipped.
+set(PAGE_MODULES ${PAGE_FILES})
+list(FILTER PAGE_MODULES INCLUDE REGEX "\\.js$")
+list(FILTER PAGE_FILES EXCLUDE REGEX "\\.js$")
+set(MINIFIED_MODULES)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/page-modules)
+foreach(module IN LISTS PAGE_MODULES)
+  get_filename_component(name ${module} NAME)
+  set(minified ${CMAKE_BINARY_DIR}/page-modules/${name})
+  add_custom_command(OUTPUT ${minified}
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${TERSER} ${module} --module --compress --mangle -o ${minified}
+    DEPENDS ${module} VERBATIM)
+  list(APPEND MINIFIED_MODULES ${minified})
+endforeach()
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
-          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm ${PAGE_FILES} ${PAGE_DIR}
+          $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm ${PAGE_FILES} ${MINIFIED_MODULES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.min.js ${PAGE_DIR}/flightsim.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_DIR}/pgm2terrain.js
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples ${PAGE_DIR}/examples
@@ -93,7 +108,7 @@ add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
           -P ${WEB_DIR}/offline/service_worker.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -P ${WEB_DIR}/precompress.cmake
-  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${MINIFIED_MODULES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
           ${WEB_DIR}/precompress.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.

@@ -14,10 +14,10 @@ const { check, failures, testPage, watchRuns } = await import('./harness.mjs');
 const pageDir = pageFolder(process.argv[2]);
 
 // What a first visit may fetch before its first frame, gzipped. A tablet on
-// a slow, shared network wants 100 KB; the page fetches some 179 KB today,
-// 113 KB of it the program's WebAssembly and 25 KB its script (its GL drawn
-// straight to WebGL): the limit keeps it from growing.
-const FIRST_FRAME_LIMIT = 180 * 1024;
+// a slow, shared network wants 100 KB; the page fetches some 149 KB today,
+// 97 KB of it the program's WebAssembly (compiled for size) and 25 KB its
+// script, the page's modules minified: the limit keeps it from growing.
+const FIRST_FRAME_LIMIT = 152 * 1024;
 
 await testPage(pageDir, 'todos os testes do tamanho da pagina passaram', async (browser, base) => {
   // What a first visit fetches before the first frame, compressed as a

@@ -29,12 +29,12 @@ export function takeEarlyFile(url) {
 // with a depth buffer, as the browser's GLUT turns it into attributes.
 const PROGRAM_CONTEXT = { antialias: false, alpha: false, depth: true, stencil: false };
 
-// The shaders the browser's GL emulation makes for the first frame (lit
-// triangles, one light, no texture), byte for byte: the program of the
-// first frame is made of them here and drawn with once, well before the
-// program asks for it (lendProgram). The page's tests check that they are
-// still the emulation's; if they were not, the first frame would only come
-// later, as it would without them.
+// The shaders the program's WebGL layer (src/browser_gl/pipeline_gl.cpp)
+// makes for the first frame (lit triangles, one light, no texture), byte for
+// byte: the program of the first frame is made of them here and drawn with
+// once, well before the program asks for it (lendProgram). The page's tests
+// check that they are still the program's; if they were not, the first
+// frame would only come later, as it would without them.
 export const LIT_VERTEX_SHADER = [
   'attribute vec4 a_position;\n',
   'attribute vec4 a_color;\n',
@@ -73,9 +73,9 @@ export const COLOUR_FRAGMENT_SHADER = [
   '}\n',
 ].join('');
 
-// The attribute locations the emulation binds in a program of its own
-// before it links it: [location, name].
-function emulationAttributes(gl) {
+// The attribute locations the program's WebGL layer binds in a program of
+// its own before it links it: [location, name].
+function programAttributes(gl) {
   const attributes = [[0, 'a_position'], [2, 'a_color'], [1, 'a_normal']];
   for (let unit = 0; 3 + unit < gl.getParameter(gl.MAX_VERTEX_ATTRIBS); ++unit)
     attributes.push([3 + unit, 'a_texCoord' + unit]);
@@ -90,7 +90,7 @@ function linkedProgram(gl, vertexSource, fragmentSource) {
     gl.compileShader(shader);
     gl.attachShader(program, shader);
   }
-  for (const [location, name] of emulationAttributes(gl)) gl.bindAttribLocation(program, location, name);
+  for (const [location, name] of programAttributes(gl)) gl.bindAttribLocation(program, location, name);
   gl.linkProgram(program);
   return program;
 }
@@ -126,9 +126,9 @@ function drawOnce(gl, program) {
 }
 
 // The first frame's program, made and drawn with here, is lent to the
-// emulation when it makes its own: a program new to the GPU makes the first
-// frame drawn with it wait some 20 ms on a software renderer, even with
-// shaders the GPU has compiled before. The emulation gives the sources of a
+// program's WebGL layer when it makes its own: a program new to the GPU
+// makes the first frame drawn with it wait some 20 ms on a software
+// renderer, even with shaders the GPU has compiled before. The layer gives the sources of a
 // program's two shaders, then creates the program, attaches the shaders,
 // binds its attributes and links it. A program created just after this
 // one's sources were given is this one; its link changes nothing when it
@@ -142,7 +142,7 @@ function lendProgram(gl, program, vertexSource, fragmentSource) {
   // Attribute locations as a link sees them: the last location bound to each name.
   const locations = (attributes) => JSON.stringify([...new Map(attributes.map(([location, name]) => [name, location]))].sort());
   const same = () => JSON.stringify(given.shaders.map((shader) => gl.getShaderSource(shader))) ===
-    JSON.stringify([vertexSource, fragmentSource]) && locations(given.attributes) === locations(emulationAttributes(gl));
+    JSON.stringify([vertexSource, fragmentSource]) && locations(given.attributes) === locations(programAttributes(gl));
   gl.shaderSource = function (shader, source) {
     lastSources.splice(0, lastSources.length, ...lastSources.slice(-1), source);
     return WebGLRenderingContext.prototype.shaderSource.call(this, shader, source);

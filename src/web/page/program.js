@@ -40,8 +40,7 @@ export function instance(create, wasm, settings, output, errors) {
     print: output,
     printBytes: (bytes) => output(terminalText(bytes)),
     printErrBytes: (bytes) => errors(terminalText(bytes)),
-    // The browser's GL emulation announces itself: not the program's words.
-    printErr: (line) => { if (!/^(WARNING: using emscripten GL|TODO: )/.test(line)) errors(line); },
+    printErr: errors,
   });
   return code.then(() => made);
 }
