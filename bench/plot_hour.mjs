@@ -31,15 +31,14 @@ try {
     // From the run's start (its program announced) to the readout's words.
     await page.evaluateOnNewDocument(() => {
       document.addEventListener('flightsim-run', () => { window.plotStart = performance.now(); });
+      // The review's elements come with its module, loaded with the first
+      // tape watched: the whole document is watched for their words.
       document.addEventListener('DOMContentLoaded', () => {
-        const readout = document.getElementById('review-readout');
-        const words = document.getElementById('review-state');
         new MutationObserver(() => {
-          if (/ quadros, /.test(words.textContent) && !window.numbersEnd) window.numbersEnd = performance.now();
-        }).observe(words, { childList: true, characterData: true, subtree: true });
-        new MutationObserver(() => {
-          if (readout.textContent && !window.plotEnd) window.plotEnd = performance.now();
-        }).observe(readout, { childList: true, characterData: true, subtree: true });
+          const words = document.getElementById('review-state'), readout = document.getElementById('review-readout');
+          if (words && / quadros, /.test(words.textContent) && !window.numbersEnd) window.numbersEnd = performance.now();
+          if (readout && readout.textContent && !window.plotEnd) window.plotEnd = performance.now();
+        }).observe(document.documentElement, { childList: true, characterData: true, subtree: true });
       });
     });
     await page.goto(link);
