@@ -3,8 +3,8 @@
 // drawn), RUNS times in fresh tabs, the median and the longest, and of it
 // the time to the numbers (the review's words give their frames); then where
 // that time goes, measured once more in the last tab: the tape replayed for
-// its numbers (the CSV, as --telemetry writes it), the CSV read into rows,
-// and the rest (the five plots and the map). Nothing is asserted.
+// its rows (its numbers kept, no text made), and the rest (the five plots
+// and the map); and apart, the CSV the download makes. Nothing is asserted.
 // Usage: node plot_hour.mjs PAGE_DIR TAPE RUNS   (bench/plot-hour.sh makes the tape)
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -53,10 +53,10 @@ try {
     const files = { 'input.txt': run.FS.readFile('/cenario/input.txt'), 'terreno.txt': run.FS.readFile('/cenario/terreno.txt') };
     const tapeBytes = run.FS.readFile('/voo.fita');
     const start = performance.now();
-    const telemetry = await review.telemetryOf(files, tapeBytes, 'voo.fita');
+    const { rows } = await review.telemetryOf(files, tapeBytes, 'voo.fita');
     const replayed = performance.now();
-    const rows = review.parseTelemetry(telemetry.bytes);
-    return { replay: replayed - start, parse: performance.now() - replayed, rows: rows.length, bytes: telemetry.bytes.length };
+    const csv = await review.csvOf(files, tapeBytes, 'voo.fita');
+    return { replay: replayed - start, csv: performance.now() - replayed, rows: rows.length, bytes: csv.bytes.length };
   });
   await page.close();
   totals.sort((a, b) => a - b);
@@ -69,10 +69,10 @@ try {
   console.log('  of which to the numbers computed (the review says how many frames): median ' +
               ms(numbers[Math.floor(numbers.length / 2)]));
   console.log('  where it goes (one more time, in the last tab):');
-  console.log('    the tape replayed for its CSV (' + (parts.bytes / 1e6).toFixed(1) + ' MB) ' + ms(parts.replay));
-  console.log('    the CSV read into ' + parts.rows + ' rows           ' + ms(parts.parse));
+  console.log('    the tape replayed for its ' + parts.rows + ' rows      ' + ms(parts.replay));
   console.log('    the rest (the start, the plots, the map), of the median  ' +
-              ms(Math.max(0, median - parts.replay - parts.parse)));
+              ms(Math.max(0, median - parts.replay)));
+  console.log('  apart, the CSV made for a download (' + (parts.bytes / 1e6).toFixed(1) + ' MB) ' + ms(parts.csv));
 } finally {
   await browser.close();
   server.close();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "review/review.h"
 #include "review/telemetry.h"
@@ -87,6 +91,57 @@ TEST(Telemetry, ALineBeforeEachFrameWithTheTicksBeforeIt)
                              "2.000000,0.250000,50.000000,50\n";
     EXPECT_EQ(std::string(TELEMETRY_HEADER) + "1,0.000" + rest + "2,0.020" + rest, written);
     EXPECT_EQ(0u, std::string(TELEMETRY_HEADER).find("quadro,tempo_s,nave,x_m,"));
+}
+
+// What a reader makes of a field of a line: the nearest double, NaN for an
+// empty one and for what is no number ("nan", "inf", as a page reads them).
+double fieldRead(const std::string& field)
+{
+    if (field.empty())
+        return NAN;
+    const double value = std::strtod(field.c_str(), nullptr);
+    return std::isfinite(value) ? value : NAN;
+}
+
+bool sameDouble(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The numbers the page plots are the line's text read back, to the bit:
+// ties at the sixth decimal, negative zeros, the non-numbers, and a sweep
+// of halves of millionths and near them, in every binade to beyond 2^31.
+TEST(Telemetry, TheNumbersAreTheLinesTextReadBack)
+{
+    std::vector<double> values = {0.0078125, -0.0078125, 0.0000005, -0.0, -1e-9, 2.5e-7, 1e300, -1.7976931348623157e308,
+                                  4.9e-324, 123456789.1234565, 0.1, -219.75, 1e16 + 1, NAN, INFINITY, -INFINITY};
+    for (double scale = 1; scale < 1e11; scale *= 3.7)
+        for (int k = -40; k <= 40; ++k) {
+            const double half = (std::floor(scale * 1e6) + 0.5) / 1e6 * (k < 0 ? -1 : 1);
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, 2 * half));
+            values.push_back(scale * (1 + k / 81.0) + k / 1024.0);
+        }
+    char text[400];
+    for (double value : values) {
+        std::snprintf(text, sizeof text, "%f", value);
+        EXPECT_TRUE(sameDouble(fieldRead(text), printedReal(value))) << text << " " << printedReal(value);
+    }
+    auto s = overTheCell();
+    for (double x : {10.25, 12.0}) {  // over the cell, then off it: no height
+        s->fleet[1].posicao[0] = x;
+        const std::string line = telemetryLine(*s, 7, 1);
+        double numbers[TELEMETRY_COLUMNS];
+        telemetryNumbers(*s, 7, 1, numbers);
+        size_t start = 0;
+        for (int column = 0; column < TELEMETRY_COLUMNS; ++column) {
+            const size_t end = line.find_first_of(",\n", start);
+            const std::string field = line.substr(start, end - start);
+            EXPECT_TRUE(sameDouble(fieldRead(field), numbers[column])) << column << ": " << field << " " << numbers[column];
+            start = end + 1;
+        }
+    }
 }
 
 TEST(Review, EachTapesCsvIsNamedAfterIt)

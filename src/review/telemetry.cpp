@@ -1,6 +1,9 @@
 #include "review/telemetry.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "flight/instruments.h"
 #include "main/program.h"
@@ -29,7 +32,54 @@ void addReal(std::string& line, double value)
 #endif
 }
 
+// The reals of a line, in the header's order: position, direction, speed,
+// roll, yaw and pitch rates.
+std::array<double, 10> realsOf(const Nave& n)
+{
+    return {n.posicao[0], n.posicao[1], n.posicao[2], n.direcao[0], n.direcao[1],
+            n.direcao[2], n.vel,        n.roll,       n.yaw,        n.pitch};
+}
+
 }  // namespace
+
+std::vector<double>* telemetryTaken = nullptr;
+
+// Below 2^31 the product with a million and its rounding error are exact
+// (Dekker's product: a million has 14 significant bits), so the rounding to
+// a millionth is printf's own, ties to even; the division then gives the
+// double nearest that decimal, as a reader does. Beyond, printf and strtod.
+double printedReal(double value)
+{
+    if (!std::isfinite(value))
+        return NAN;
+    if (std::fabs(value) >= 0x1p31) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%f", value);
+        return std::strtod(text, nullptr);
+    }
+    const double product = value * 1e6;
+    const double split = value * 134217729.0;  // 2^27 + 1
+    const double high = split - (split - value), low = value - high;
+    const double error = (high * 1e6 - product) + low * 1e6;
+    double whole = std::nearbyint(product);
+    if (std::fabs(product - std::trunc(product)) == 0.5 && error != 0)
+        whole = error > 0 ? product + 0.5 : product - 0.5;
+    return whole == 0 ? std::copysign(0.0, value) : whole / 1e6;
+}
+
+void telemetryNumbers(const SimState& s, long long frame, long long ticks, double numbers[TELEMETRY_COLUMNS])
+{
+    const Nave& n = s.fleet[s.naveCorrente];
+    const std::array<double, 10> reals = realsOf(n);
+    numbers[0] = double(frame);
+    numbers[1] = double(ticks * TICK_MS) / 1000;
+    numbers[2] = s.naveCorrente + 1;
+    for (int k = 0; k < 10; ++k)
+        numbers[3 + k] = printedReal(reals[k]);
+    double above;
+    numbers[13] = heightAboveSurface(s, n.posicao, above) ? printedReal(above) : NAN;
+    numbers[14] = s.cameraCorrente;
+}
 
 std::string telemetryLine(const SimState& s, long long frame, long long ticks)
 {
@@ -40,8 +90,7 @@ std::string telemetryLine(const SimState& s, long long frame, long long ticks)
     std::snprintf(start, sizeof start, "%lld,%lld.%03lld,%d,", frame, milliseconds / 1000, milliseconds % 1000,
                   s.naveCorrente + 1);
     std::string line = start;
-    for (double value : {n.posicao[0], n.posicao[1], n.posicao[2], n.direcao[0], n.direcao[1], n.direcao[2], n.vel,
-                         n.roll, n.yaw, n.pitch})
+    for (double value : realsOf(n))
         addReal(line, value);
     double above;
     if (heightAboveSurface(s, n.posicao, above))
@@ -55,6 +104,7 @@ std::string telemetryLine(const SimState& s, long long frame, long long ticks)
 void startTelemetry(Telemetry& telemetry, FILE* out)
 {
     telemetry = {out};
+    telemetry.numbers = telemetryTaken;
     std::fputs(TELEMETRY_HEADER, out);
 }
 
@@ -64,6 +114,12 @@ void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEve
         ++telemetry.ticks;
     if (event.kind != FlightEventKind::Frame)
         return;
+    if (telemetry.numbers) {
+        double numbers[TELEMETRY_COLUMNS];
+        telemetryNumbers(s, ++telemetry.frames, telemetry.ticks, numbers);
+        telemetry.numbers->insert(telemetry.numbers->end(), numbers, numbers + TELEMETRY_COLUMNS);
+        return;
+    }
     const std::string line = telemetryLine(s, ++telemetry.frames, telemetry.ticks);
     std::fwrite(line.data(), 1, line.size(), telemetry.out);
 }

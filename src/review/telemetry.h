@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "main/flight.h"
 #include "main/flight_event.h"
@@ -26,12 +27,27 @@ extern const char* const TELEMETRY_HEADER;
 // The line of frame `frame`, drawn after `ticks` ticks, new line included.
 std::string telemetryLine(const SimState& s, long long frame, long long ticks);
 
+// The numbers of the line of frame `frame`, one for each column, each the
+// value its text reads back as (a real rounded to the millionth it prints,
+// an empty height NaN): what the page plots without making the text.
+constexpr int TELEMETRY_COLUMNS = 15;
+void telemetryNumbers(const SimState& s, long long frame, long long ticks, double numbers[TELEMETRY_COLUMNS]);
+
+// The double that "%f" of `value` reads back as, NaN for what is no number.
+double printedReal(double value);
+
+// Where the page takes the numbers in place of the lines, TELEMETRY_COLUMNS
+// a frame (page_exports_gl.cpp); null on the desktop.
+extern std::vector<double>* telemetryTaken;
+
 // The telemetry of a replay as its events come: the header first, then a
-// line before each frame is applied.
+// line before each frame is applied (or its numbers into `numbers`, taken
+// from telemetryTaken when it starts).
 struct Telemetry {
     FILE* out;
     long long frames = 0;
     long long ticks = 0;
+    std::vector<double>* numbers = nullptr;
 };
 
 void startTelemetry(Telemetry& telemetry, FILE* out);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/controls.h"
 #include "controls/key_help.h"
@@ -14,6 +15,7 @@
 #include "render/materials.h"
 #include "render/terrain_pieces.h"
 #include "review/ghosts.h"
+#include "review/telemetry.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
 #include "tape/tape_file.h"
@@ -294,3 +296,27 @@ extern "C" int pageAddGhost(int k, double red, double green, double blue)
 
 // No tape compared any more.
 extern "C" void pageClearGhosts() { shownGhosts().clear(); }
+
+// The page's telemetry, which plots a tape's numbers without making their
+// text (an hour of it takes seconds to print in the page): with `take` 1,
+// every telemetry from then on (a --telemetry run's, a ghost's) keeps each
+// frame's numbers (review/telemetry.h) in place of the CSV's lines, and the
+// CSV has only its header; with 0, the lines are written again and the
+// numbers let go. After the replay, pageTelemetryNumbers gives where they
+// are, TELEMETRY_COLUMNS a frame, and pageTelemetryFrames how many frames.
+extern "C" void pageTakeTelemetry(int take)
+{
+    static std::vector<double>* const numbers = new std::vector<double>;  // never freed: main's exit keeps it
+    std::vector<double>().swap(*numbers);
+    telemetryTaken = take ? numbers : nullptr;
+}
+
+extern "C" const double* pageTelemetryNumbers()
+{
+    return telemetryTaken ? telemetryTaken->data() : nullptr;
+}
+
+extern "C" int pageTelemetryFrames()
+{
+    return telemetryTaken ? int(telemetryTaken->size() / TELEMETRY_COLUMNS) : 0;
+}

@@ -87,19 +87,30 @@ try {
     check(csvNames[k] === expected, 'a fita ' + JSON.stringify(tape) + ' baixa os numeros como ' +
           JSON.stringify(csvNames[k]) + ' (esperado ' + JSON.stringify(expected) + ')'));
 
-  // The plots' values at a table of moments are the CSV's: the row of the
-  // last frame drawn by then, its altitude, height, speed, roll rate and the
-  // heading of its direction.
+  // The rows the page plots, made without the CSV's text, are the numbers
+  // the CSV's text reads back as, every one of every frame; and the plots'
+  // values at a table of moments are the CSV's: the row of the last frame
+  // drawn by then, its altitude, height, speed, roll rate and the heading of
+  // its direction.
   const csvText = desktopOrPage.toString('latin1');
   const names = csvText.split('\n')[0].split(',');
   const rows = csvText.split('\n').slice(1, -1).map((line) => Object.fromEntries(
     line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)])));
+  const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
   const MOMENTS = [0, 0.005, 0.43, 4.37, 10, 21.63, 1000];
-  const plotted = await page.evaluate(async (bytes, moments) => {
-    const { parseTelemetry, plotValues, rowAt } = await import('/review.js');
-    const shown = parseTelemetry(new Uint8Array(bytes));
-    return moments.map((seconds) => { const row = rowAt(shown, seconds); return [row.quadro, ...plotValues(row)]; });
-  }, Array.from(desktopOrPage), MOMENTS);
+  const { plotted, table } = await page.evaluate(async (moments) => {
+    const { plotValues, rowAt, telemetryOf } = await import('/review.js');
+    const { shown } = await import('/run.js');
+    const run = shown(), { rows } = await telemetryOf(run.files, run.tape, run.tapePath.slice(1));
+    const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
+    return { table: rows.map((row) => Object.entries(row).map(([name, v]) => name + '=' + exactly(v)).join(',')),
+             plotted: moments.map((seconds) => { const row = rowAt(rows, seconds); return [row.quadro, ...plotValues(row)]; }) };
+  }, MOMENTS);
+  const expectedTable = rows.map((row) => Object.entries(row).map(([name, v]) => name + '=' + exactly(v)).join(','));
+  const firstOff = expectedTable.findIndex((line, k) => line !== table[k]);
+  check(table.length === expectedTable.length && firstOff < 0,
+        'as linhas dos graficos sao os numeros do CSV, ' + table.length + ' de ' + expectedTable.length +
+        (firstOff < 0 ? '' : '; o quadro ' + (firstOff + 1) + ': ' + table[firstOff] + ' (o CSV: ' + expectedTable[firstOff] + ')'));
   MOMENTS.forEach((seconds, k) => {
     const row = rows.filter((candidate) => candidate.tempo_s <= seconds).pop() || rows[0];
     let compass = Math.atan2(row.direcao_x, row.direcao_y) * 180 / Math.PI;
@@ -120,8 +131,10 @@ try {
     ['fora do terreno e do oceano', '0.000000,1.000000,0.000000', '', [75, null, 0.25, 0, 0]],
   ];
   const otherPlotted = await page.evaluate(async (header, lines) => {
-    const { parseTelemetry, plotValues } = await import('/review.js');
-    return lines.map((line) => plotValues(parseTelemetry(new TextEncoder().encode(header + '\n' + line + '\n'))[0]));
+    const { plotValues } = await import('/review.js');
+    const names = header.split(',');
+    return lines.map((line) => plotValues(Object.fromEntries(
+      line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)]))));
   }, names.join(','), OTHER_ROWS.map(([, direction, height]) =>
     '1,0.000,1,50.000000,-220.000000,75.000000,' + direction + ',0.250000,0.000000,0.000000,0.000000,' + height + ',0'));
   OTHER_ROWS.forEach(([what, , , expected], k) => {

@@ -7,7 +7,7 @@
 // the watched one, a button seeking there. Loaded when the first tape is
 // compared; the tapes stay with their run (run.compared), for its link.
 import { on, shown } from './run.js';
-import { parseTelemetry, redrawReview, reviewedRows, rowAt, seekTo, WATCHED_COLOUR } from './review.js';
+import { redrawReview, reviewedRows, rowAt, seekTo, takenRows, WATCHED_COLOUR } from './review.js';
 
 // Two flights part at the first frame of the watched one at which the
 // other's current aircraft, at the same moment (its last frame drawn by
@@ -126,12 +126,17 @@ function addTape(run, tape, k, look, first) {
   const tapeFile = FOLDER + '/' + k + '.fita', csvFile = FOLDER + '/' + k + '.csv';
   program.FS.writeFile(tapeFile, tape.bytes);
   const [red, green, blue] = channels(look.colour);
+  program._pageTakeTelemetry(1);  // its rows from the replay's numbers, the CSV only its header (review.js)
   const made = program._pageAddGhost(k, red, green, blue);
   program.FS.unlink(tapeFile);
-  if (made < 0) return { refusal: REFUSALS[made] || 'o programa não a leu' };
+  if (made < 0) {
+    program._pageTakeTelemetry(0);
+    return { refusal: REFUSALS[made] || 'o programa não a leu' };
+  }
   const permissions = program.FS.ignorePermissions;
   program.FS.ignorePermissions = true;  // the program's own files are unreadable to its file system (program.js)
-  const rows = parseTelemetry(program.FS.readFile(csvFile));
+  const rows = takenRows(program, program.FS.readFile(csvFile));
+  program._pageTakeTelemetry(0);
   program.FS.unlink(csvFile);
   program.FS.ignorePermissions = permissions;
   return { ...tape, ...look, rows, parting: rows.length ? partingRow(first, rows) : null };

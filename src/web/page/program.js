@@ -54,18 +54,21 @@ export function putFolders(program, folders) {
 }
 
 // Runs a program (CREATE, WASM) without a window: FOLDERS put in its file
-// system, started in the first of them with ARGUMENTS. Gives its exit status,
-// its lines of standard output and error, and its file system.
-export async function runTool(create, wasm, folders, argumentList) {
+// system, started in the first of them with ARGUMENTS, after PREPARE (the
+// instance) if given. Gives its exit status, its lines of standard output
+// and error, its file system and the instance.
+export async function runTool(create, wasm, folders, argumentList, prepare = () => {}) {
   const result = { status: 0, out: [], err: [] };
   const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
   putFolders(tool, folders);
   tool.FS.chdir(Object.keys(folders)[0]);
+  prepare(tool);
   result.status = tool.callMain(argumentList);
   // Emscripten's umask makes the files a program creates unreadable (mode
   // 000) to its own file system; the page reads them all the same.
   tool.FS.ignorePermissions = true;
   result.FS = tool.FS;
+  result.tool = tool;
   return result;
 }
 

@@ -88,16 +88,14 @@ function heading(row) {
   return degrees < 0 ? degrees + 360 : degrees;
 }
 
-// The CSV's rows as objects of numbers (an empty height: NaN).
-export function parseTelemetry(bytes) {
-  const lines = new TextDecoder().decode(bytes).split('\n');
-  const names = lines[0].split(',');
-  const rows = [];
-  for (let k = 1; k < lines.length; ++k) {
-    if (!lines[k]) continue;
-    const fields = lines[k].split(','), row = {};
-    names.forEach((name, column) => { row[name] = fields[column] === '' ? NaN : Number(fields[column]); });
-    rows.push(row);
+// The rows of NUMBERS (a Float64Array, a frame after another) as objects
+// named by the CSV's header NAMES, the values its text reads back as.
+function rowsOf(names, numbers) {
+  const rows = new Array(Math.floor(numbers.length / names.length));
+  for (let k = 0, at = 0; k < rows.length; ++k) {
+    const row = {};
+    for (const name of names) row[name] = numbers[at++];
+    rows[k] = row;
   }
   return rows;
 }
@@ -195,25 +193,41 @@ function showMoment(rows, seconds) {
 // The CSV's name for a tape's: its own without .fita.
 export const csvName = (tapeName) => tapeName.replace(/\.fita$/, '') + '.csv';
 
-// The telemetry of TAPE (bytes, the file NAME) over FILES: {bytes, lines},
-// or {error} with what the program said.
-export async function telemetryOf(files, tape, name) {
+// The program run as --replay NAME --telemetry over FILES, TAPE (bytes)
+// the file NAME, PREPARE its instance first: the CSV's bytes, or {error}
+// with what the program said.
+async function telemetryRun(files, tape, name, prepare) {
   const csv = csvName(name);
   const run = await runTool(createFlightsim, PROGRAM, { [TAPE_FOLDER]: { [name]: tape }, ['/' + SCENARIO_FOLDER]: files },
-                            ['--replay', name, '--telemetry', csv, '/' + SCENARIO_FOLDER]);
+                            ['--replay', name, '--telemetry', csv, '/' + SCENARIO_FOLDER], prepare);
   const path = TAPE_FOLDER + '/' + csv;
   if (!run.FS.analyzePath(path).exists) return { error: run.err.join(' ') || 'o programa não gravou os números' };
-  return { bytes: run.FS.readFile(path), warnings: run.err };
+  return { bytes: run.FS.readFile(path), tool: run.tool };
 }
+
+// The rows of the telemetry PROGRAM kept (_pageTakeTelemetry), named by the
+// header of its CSV's BYTES.
+export function takenRows(program, bytes) {
+  const names = new TextDecoder().decode(bytes).split('\n')[0].split(',');
+  return rowsOf(names, new Float64Array(program.HEAPU8.buffer, program._pageTelemetryNumbers(),
+                                        program._pageTelemetryFrames() * names.length));
+}
+
+// The rows of TAPE (bytes, the file NAME) over FILES: {rows}, or {error}.
+// Replayed as --telemetry does, with its numbers kept in place of the CSV's
+// lines: the text of an hour takes seconds to make in the page, so it is
+// made only for a download (csvOf).
+export async function telemetryOf(files, tape, name) {
+  const made = await telemetryRun(files, tape, name, (tool) => tool._pageTakeTelemetry(1));
+  return made.error ? made : { rows: takenRows(made.tool, made.bytes) };
+}
+
+// The CSV of TAPE (bytes, the file NAME) over FILES, the desktop's bytes:
+// {bytes}, or {error}.
+export const csvOf = (files, tape, name) => telemetryRun(files, tape, name, () => {});
 
 // The run being reviewed, and its telemetry once computed.
 let reviewed = null;
-
-function frameCount(bytes) {
-  let lines = 0;
-  for (const byte of bytes) if (byte === 10) ++lines;
-  return Math.max(0, lines - 1);
-}
 
 // RUN's rows once computed; null without them.
 export async function reviewedRows(run) {
@@ -233,7 +247,7 @@ export function redrawReview() {
 
 async function review(run) {
   const name = run.tapePath.slice(1);
-  const entry = reviewed = { run, name, telemetry: null };
+  const entry = reviewed = { run, name, csv: null };
   entry.done = reviewing(entry);
 }
 
@@ -243,15 +257,14 @@ async function reviewing(entry) {
   state.textContent = 'Calculando os números do voo, quadro a quadro…';
   const telemetry = await telemetryOf(run.files, run.tape, name);
   if (reviewed !== entry) return;
-  entry.telemetry = telemetry;
   if (telemetry.error) {
     state.textContent = 'Os números do voo não puderam ser calculados: ' + telemetry.error;
     return;
   }
-  state.textContent = frameCount(telemetry.bytes) + ' quadros, cada um com o tempo, a posição, a direção, a ' +
+  const { rows } = telemetry;
+  state.textContent = rows.length + ' quadros, cada um com o tempo, a posição, a direção, a ' +
     'velocidade, as taxas, a altura e a câmera; abre numa planilha.';
   downloadButton.disabled = false;
-  const rows = parseTelemetry(telemetry.bytes);
   if (!rows.length) return;  // no frame: nothing to plot
   entry.rows = rows;
   plots.hidden = false;
@@ -293,8 +306,19 @@ on('frame', (run) => {
   });
 });
 
-downloadButton.addEventListener('click', () => {
-  if (reviewed && reviewed.telemetry && reviewed.telemetry.bytes) download(csvName(reviewed.name), reviewed.telemetry.bytes);
+// The CSV made when first asked for, the button busy meanwhile.
+downloadButton.addEventListener('click', async () => {
+  const entry = reviewed;
+  if (!entry || downloadButton.disabled) return;
+  if (!entry.csv) {
+    downloadButton.disabled = true;
+    downloadButton.textContent = 'Preparando o CSV…';
+    entry.csv = await csvOf(entry.run.files, entry.run.tape, entry.name);
+    downloadButton.textContent = 'Baixar os números (CSV)';
+    if (reviewed === entry) downloadButton.disabled = false;
+  }
+  if (entry.csv.bytes) download(csvName(entry.name), entry.csv.bytes);
+  else state.textContent = 'O CSV não pôde ser feito: ' + entry.csv.error;
 });
 
 // The watched tape at the frame of ROW, and the cursors there at once.
