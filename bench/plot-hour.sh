@@ -18,18 +18,7 @@ runs=${1:-3} seconds=3600
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "uso: $0 [RODADAS | --short]" >&2; exit 2; }
 "$root/scripts/install-deps.sh" web-test
 build=$root/build
-mkdir -p "$build"
-if ! build_targets "$build" -- tape_maker >"$build/bench-plot-build.log" 2>&1; then
-  tail -30 "$build/bench-plot-build.log" >&2
-  echo "bench: a compilacao falhou; saida inteira em $build/bench-plot-build.log" >&2
-  exit 1
-fi
-page=$("$root/scripts/build-web.sh" 2>"$build/bench-plot-web-build.log" | tail -1) || {
-  tail -30 "$build/bench-plot-web-build.log" >&2
-  echo "bench: a compilacao da pagina falhou; saida inteira em $build/bench-plot-web-build.log" >&2
-  exit 1
-}
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+bench_page_builds "$build" tape_maker || exit 1
 work=$(mktemp -d)
 add_exit_trap 'rm -rf "$work"'
 "$build/tape_maker" "$work/hora.fita" "$seconds" "$root/examples/island" >/dev/null

@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, finish, launch, newPage, runAfter, serve, text, withKeyAfter } = await import('./harness.mjs');
+const { check, newPage, runAfter, testPage, text, withKeyAfter } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -73,10 +73,7 @@ function projected(p, eye, center, up, width, height) {
   return [((f / (4 / 3)) * x / -z + 1) / 2 * width, (f * y / -z + 1) / 2 * height];
 }
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-try {
+await testPage(pageDir, 'todos os testes da comparacao passaram', async (browser, base) => {
   const page = await newPage(browser);
   await page.goto(base);
   await runAfter(page, 0);
@@ -200,9 +197,4 @@ try {
   const names = await page.$$eval('#compare-legend li', (items) => items.map((item) => item.textContent.split(' (')[0]));
   check(names.length === 31 && names[30] === '31. aluno 30.fita', 'trinta fitas comparadas e nomeadas: ' +
         names.length + ' linhas, a ultima ' + JSON.stringify(names[30]));
-} finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}
-finish('todos os testes da comparacao passaram');
+}, () => fs.rmSync(work, { recursive: true, force: true }));

@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, downloadBy, failures, finish, holdNextProgram, launch, newPage, openOwn, runAfter, serve, text } =
+const { check, downloadBy, failures, holdNextProgram, newPage, openOwn, runAfter, serve, testPage, text } =
   await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -33,10 +33,7 @@ function desktopCsv(name, tape) {
   return fs.readFileSync(csvPath);
 }
 
-const server = await serve(pageDir);
-const base = 'http://127.0.0.1:' + server.address().port + '/';
-const browser = await launch();
-try {
+await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, base) => {
   const page = await newPage(browser);
   await page.goto(base);
   await runAfter(page, 0);
@@ -318,7 +315,12 @@ try {
   await second.goto('http://127.0.0.1:' + holding.address().port + '/');
   await runAfter(second, 0);
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
+  // The offline copy's worker asks for map.js too when it installs, which
+  // may come first: the first tape's review asks for it in the task that
+  // says its frames.
   await mapWanted;
+  await second.waitForFunction(() => / quadros, /.test(document.getElementById('review-state')?.textContent || ''),
+                               { timeout: 120000 });
   await second.evaluate(() => { window.holdReview = true; });
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
   await second.waitForFunction(() => window.heldPrograms.length > 0, { timeout: 20000 });
@@ -371,9 +373,4 @@ try {
         'alem do retangulo do oceano o mapa tem a cor do fundo da imagem, dentro dele a do oceano: ' +
         JSON.stringify(seenMap));
   await small.close();
-} finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}
-finish('todos os testes da revisao passaram');
+}, () => fs.rmSync(work, { recursive: true, force: true }));
