@@ -7,7 +7,7 @@
 // the watched one, a button seeking there. Loaded when the first tape is
 // compared; the tapes stay with their run (run.compared), for its link.
 import { on, shown } from './run.js';
-import { redrawReview, reviewedRows, rowAt, seekTo, takenRows, WATCHED_COLOUR } from './review.js';
+import { redrawReview, reviewedRows, rowAt, seekTo, takenRows, titledPart, WATCHED_COLOUR } from './review.js';
 
 // Two flights part at the first frame of the watched one at which the
 // other's current aircraft, at the same moment (its last frame drawn by
@@ -50,12 +50,7 @@ const region = document.getElementById('review');
 const section = document.createElement('section');
 section.id = 'compare';
 section.setAttribute('aria-labelledby', 'compare-title');
-const title = document.createElement('h3');
-title.id = 'compare-title';
-title.textContent = 'Fitas comparadas';
-const state = document.createElement('p');
-state.id = 'compare-state';
-state.setAttribute('role', 'status');
+const { title, state } = titledPart('h3', 'compare', 'Fitas comparadas');
 const legend = document.createElement('ol');
 legend.id = 'compare-legend';
 const clearButton = document.createElement('button');

@@ -8,13 +8,20 @@ import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js
 import { download } from './send.js';
 
 const TAPE_FOLDER = '/revisao';  // the tape replayed goes here, under its own name, and its CSV beside it
+// A part of the review: its heading (tag LEVEL, the words HEADING) and its
+// status line, read out as it changes, their ids ID-title and ID-state.
+export function titledPart(level, id, heading) {
+  const title = document.createElement(level);
+  title.id = id + '-title';
+  title.textContent = heading;
+  const state = document.createElement('p');
+  state.id = id + '-state';
+  state.setAttribute('role', 'status');
+  return { title, state };
+}
+
 const region = document.getElementById('review');
-const title = document.createElement('h2');
-title.id = 'review-title';
-title.textContent = 'Os números do voo';
-const state = document.createElement('p');
-state.id = 'review-state';
-state.setAttribute('role', 'status');
+const { title, state } = titledPart('h2', 'review', 'Os números do voo');
 const downloadButton = document.createElement('button');
 downloadButton.id = 'download-csv';
 downloadButton.type = 'button';
