@@ -24,25 +24,98 @@ function compiledProgram(wasm) {
   return compiledCode[wasm];
 }
 
+// The flight's WebAssembly is built in two parts (src/web/split): what its
+// first frame needs, and the rest, which the page fetches as soon as the
+// first has compiled, through its ordinary fetch (so the offline copy keeps
+// and gives it too), and compiles once for every run. Each instance joins
+// it when it has compiled: its functions take the place of the first
+// part's placeholders in the instance's table. Until then the program's
+// events and ticks wait for it (src/browser_gl/glut_events.js), and a run
+// without a window starts only once it is in.
+const LATER_PART = { [PROGRAM]: 'flightsim.deferred.wasm' };
+const laterCode = {};      // the later part's code, compiling once asked for
+const compiledLater = {};  // and once compiled
+function laterPart(wasm) {
+  laterCode[wasm] = laterCode[wasm] || compiledProgram(LATER_PART[wasm]).then((code) => {
+    compiledLater[wasm] = code;
+    return code;
+  });
+  return laterCode[wasm];
+}
+
+// Joins an instance of WASM's first part (IMPORTS, its exports as the later
+// part imports them) to the later part at once: from its code if it has
+// compiled, else from its bytes fetched now (a placeholder that the first
+// frame's profile did not foresee, called before the later part came).
+function joinNow(wasm, imports) {
+  let code = compiledLater[wasm];
+  if (!code) {
+    const request = new XMLHttpRequest();
+    request.open('GET', LATER_PART[wasm], false);
+    request.overrideMimeType('text/plain; charset=x-user-defined');
+    request.send();
+    if (request.status !== 200) throw new Error('a segunda parte do programa não veio: ' + request.status);
+    code = new WebAssembly.Module(Uint8Array.from(request.responseText, (char) => char.charCodeAt(0) & 0xff));
+  }
+  new WebAssembly.Instance(code, imports);
+}
+
 // A new instance of a program (CREATE, its factory; WASM, its code) with
 // SETTINGS; OUTPUT and ERRORS take its lines of standard output and standard
 // error as text, the flight's as a terminal shows its bytes.
 // The runtime is made while the code may still be compiling; code that
 // fails to compile fails the instance.
+// ACTION once the frame drawn last is on screen: after the next frame the
+// browser paints, or a moment later in a tab out of sight, which paints none.
+export function afterNextPaint(action) {
+  let done = false;
+  const once = () => { if (!done) { done = true; action(); } };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 500);
+}
+
+// A program in two parts has, until it has joined its later part,
+// laterPart: the promise of the join (then null), and askLaterPart(), which
+// asks for it; the program asks for it once it has drawn its first frame,
+// and it is fetched when that frame is on screen (a tool's run asks at once).
 export function instance(create, wasm, settings, output, errors) {
   const code = compiledProgram(wasm);
-  const made = create({
+  let joined = false, ask;
+  const asked = new Promise((resolve) => { ask = resolve; });
+  const module = {
     ...settings,
     instantiateWasm: (imports, receive) => {
-      code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
+      const instantiated = code.then((compiled) => WebAssembly.instantiate(compiled, imports));
+      instantiated.then(receive);
+      if (!LATER_PART[wasm]) return {};
+      module.askLaterPart = () => { module.askLaterPart = null; afterNextPaint(ask); };
+      module.laterPart = Promise.all([instantiated, asked.then(() => laterPart(wasm))]).then(([instance, later]) =>
+        joined || WebAssembly.instantiate(later, { primary: instance.exports }).then(() => {
+          joined = true;
+          module.laterPart = null;
+        }));
       return {};
+    },
+    loadSplitModule: (file, imports) => {
+      if (!joined) joinNow(wasm, imports);
+      joined = true;
+      module.laterPart = null;
     },
     print: output,
     printBytes: (bytes) => output(terminalText(bytes)),
     printErrBytes: (bytes) => errors(terminalText(bytes)),
     printErr: errors,
-  });
+  };
+  const made = create(module);
   return code.then(() => made);
+}
+
+// PROGRAM (an instance) once it has joined its later part; if that part
+// could not be fetched, a placeholder called fetches it again.
+function whole(program) {
+  if (!program.laterPart) return Promise.resolve(program);
+  if (program.askLaterPart) program.askLaterPart();
+  return program.laterPart.catch(() => {}).then(() => program);
 }
 
 // FOLDERS ({folder: {name: bytes}}) in the program's file system.
@@ -59,7 +132,7 @@ export function putFolders(program, folders) {
 // and error, its file system and the instance.
 export async function runTool(create, wasm, folders, argumentList, prepare = () => {}) {
   const result = { status: 0, out: [], err: [] };
-  const tool = await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line));
+  const tool = await whole(await instance(create, wasm, {}, (line) => result.out.push(line), (line) => result.err.push(line)));
   putFolders(tool, folders);
   tool.FS.chdir(Object.keys(folders)[0]);
   prepare(tool);
@@ -77,7 +150,7 @@ export async function runTool(create, wasm, folders, argumentList, prepare = () 
 // terrain's name in input.txt); made when first asked for.
 let functionsMaking = null;
 export function programFunctions() {
-  functionsMaking = functionsMaking || instance(createFlightsim, PROGRAM, {}, () => {}, () => {});
+  functionsMaking = functionsMaking || instance(createFlightsim, PROGRAM, {}, () => {}, () => {}).then(whole);
   return functionsMaking;
 }
 
