@@ -36,35 +36,35 @@ add_executable(flightsim src/main/main_gl.cpp src/web/page_exports_gl.cpp)
 target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   ${OPTIMISATION} -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
-  -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sSPLIT_MODULE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
   "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
-  "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js"
-  -Wno-experimental)
+  "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
 set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
   ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
 
 # The program's WebAssembly in two parts: what the page's first frame needs,
 # fetched before it, and the rest, fetched after it (src/web/page/program.js).
-# The link (-sSPLIT_MODULE=1) leaves the program as flightsim.wasm.orig and
-# beside it a build that counts the functions it runs; that build, started
-# under node as the page starts its first run on each bundled example, tells
-# which functions the first frame needs (src/web/split), so that the split
-# follows the program as it is built.
+# A build of the program that counts the functions it runs (wasm-split
+# --instrument), started under node as the page starts its first run on
+# each bundled example, tells which functions the first frame needs
+# (src/web/split), so that the split follows the program as it is built.
 find_program(WASM_SPLIT wasm-split REQUIRED)
 find_program(NODE node REQUIRED)
 file(GLOB EXAMPLE_FILES ${PROJECT_SOURCE_DIR}/examples/*/*)
-set(FIRST_FRAME_PROFILE ${CMAKE_BINARY_DIR}/first_frame.profile)
-add_custom_command(OUTPUT ${FIRST_FRAME_PROFILE}
-  COMMAND ${NODE} ${WEB_DIR}/split/first_frame_profile.mjs $<TARGET_FILE_DIR:flightsim>/flightsim.js
-          $<TARGET_FILE_DIR:flightsim>/flightsim.wasm ${PROJECT_SOURCE_DIR}/examples ${FIRST_FRAME_PROFILE}
-  DEPENDS flightsim ${WEB_DIR}/split/first_frame_profile.mjs ${EXAMPLE_FILES} VERBATIM)
 set(SPLIT_DIR ${CMAKE_BINARY_DIR}/split)
-add_custom_command(OUTPUT ${SPLIT_DIR}/flightsim.wasm ${SPLIT_DIR}/flightsim.deferred.wasm
+set(FIRST_FRAME_PROFILE ${SPLIT_DIR}/first_frame.profile)
+add_custom_command(OUTPUT ${FIRST_FRAME_PROFILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SPLIT_DIR}
-  COMMAND ${WASM_SPLIT} $<TARGET_FILE_DIR:flightsim>/flightsim.wasm.orig --enable-mutable-globals
+  COMMAND ${WASM_SPLIT} --instrument --enable-mutable-globals $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+          -o ${SPLIT_DIR}/flightsim.counting.wasm
+  COMMAND ${NODE} ${WEB_DIR}/split/first_frame_profile.mjs $<TARGET_FILE_DIR:flightsim>/flightsim.js
+          ${SPLIT_DIR}/flightsim.counting.wasm ${PROJECT_SOURCE_DIR}/examples ${FIRST_FRAME_PROFILE}
+  DEPENDS flightsim ${WEB_DIR}/split/first_frame_profile.mjs ${EXAMPLE_FILES} VERBATIM)
+add_custom_command(OUTPUT ${SPLIT_DIR}/flightsim.wasm ${SPLIT_DIR}/flightsim.deferred.wasm
+  COMMAND ${WASM_SPLIT} $<TARGET_FILE_DIR:flightsim>/flightsim.wasm --enable-mutable-globals
           --profile=${FIRST_FRAME_PROFILE} --export-prefix=% -o1 ${SPLIT_DIR}/flightsim.wasm
           -o2 ${SPLIT_DIR}/flightsim.deferred.wasm
   DEPENDS flightsim ${FIRST_FRAME_PROFILE} VERBATIM)

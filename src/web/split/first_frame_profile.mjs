@@ -1,6 +1,6 @@
 // The functions the page's first frame needs, measured on the program being
-// built: its instrumented build (wasm-split --instrument, the link's
-// flightsim.wasm under -sSPLIT_MODULE) started under node as the page starts
+// built: its build that counts the functions it runs (wasm-split
+// --instrument) started under node as the page starts
 // its first run, on each bundled example, flown (recorded) and watched when
 // it has a tape, up to its first frame; then the page's questions of a run
 // that has just started. Writes the profile wasm-split splits by: what it
@@ -9,13 +9,13 @@
 // stand-in context that answers as a fresh one does; the program's events
 // (timer, keys, pointer, size) wait for the later part in the page
 // (src/browser_gl/glut_events.js), so none of their code is asked for here.
-// Usage: node first_frame_profile.mjs GLUE INSTRUMENTED_WASM EXAMPLES_DIR PROFILE
+// Usage: node first_frame_profile.mjs GLUE COUNTING_WASM EXAMPLES_DIR PROFILE
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 import { execFileSync } from 'node:child_process';
 
-const [glue, instrumented, examplesDir, profileOut] = process.argv.slice(2);
+const [glue, counting, examplesDir, profileOut] = process.argv.slice(2);
 const SCENARIO_FOLDER = 'cenario';  // as the page names them (src/web/page/program.js)
 const TAPE = 'voo.fita';
 
@@ -73,7 +73,7 @@ page.window = page;
 page.self = page;
 vm.createContext(page);
 vm.runInContext(fs.readFileSync(glue, 'utf8') + '\nthis.createFlightsim = createFlightsim;', page, { filename: glue });
-const code = new WebAssembly.Module(fs.readFileSync(instrumented));
+const code = new WebAssembly.Module(fs.readFileSync(counting));
 
 const wholeFile = (file) => new Uint8Array(fs.readFileSync(file));
 // One start as the page's first run makes it; its profile's bytes.
