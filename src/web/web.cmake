@@ -40,9 +40,10 @@ target_link_options(flightsim PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
-  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
+  "SHELL:--js-library ${BROWSER_GL_DIR}/browser_canvas.js" "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js"
+  "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
   "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/browser_canvas.js ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
   ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
 
 # The program's WebAssembly in two parts: what the page's first frame needs,

@@ -14,10 +14,12 @@ const { check, failures, testPage, watchRuns } = await import('./harness.mjs');
 const pageDir = pageFolder(process.argv[2]);
 
 // What a first visit may fetch before its first frame, gzipped. A tablet on
-// a slow, shared network wants 100 KB; the page fetches some 149 KB today,
-// 97 KB of it the program's WebAssembly (compiled for size) and 25 KB its
-// script, the page's modules minified: the limit keeps it from growing.
-const FIRST_FRAME_LIMIT = 152 * 1024;
+// a slow, shared network wants 100 KB; the page fetches some 126 KB today,
+// 81 KB of it the part of the program's WebAssembly that the first frame
+// needs (the rest comes after it) and 20 KB its script, the page's modules
+// minified: the limit keeps it from growing, and from the later part
+// coming before the first frame (24 KB more).
+const FIRST_FRAME_LIMIT = 128 * 1024;
 
 await testPage(pageDir, 'todos os testes do tamanho da pagina passaram', async (browser, base) => {
   // What a first visit fetches before the first frame, compressed as a
