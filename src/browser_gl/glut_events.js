@@ -75,7 +75,7 @@ mergeInto(LibraryManager.library, {
     listeners.forEach(function(l) { l[0].addEventListener(l[1], l[2], true); });
     GLUT.timers = new Set();
     GLUT.cancelTimers = function() {
-      GLUT.timers.forEach(function(timer) { clearTimeout(timer); runtimeKeepalivePop(); });
+      GLUT.timers.forEach(function(timer) { clearTimeout(timer.id); runtimeKeepalivePop(); });
       GLUT.timers.clear();
     };
     GLUT.removeListeners = function() {
@@ -126,11 +126,14 @@ mergeInto(LibraryManager.library, {
   // A timer keeps the program alive until it fires or is cancelled.
   glutTimerFunc__deps: ['$GLUT', '$callUserCallback', '$runtimeKeepalivePush', '$runtimeKeepalivePop', '$afterLaterPart'],
   glutTimerFunc: function(delay, func, value) {
+    // A timer that has fired but waits for the later part still keeps the
+    // program alive, and is cancelled with the others.
     runtimeKeepalivePush();
-    var timer = setTimeout(function() {
-      GLUT.timers.delete(timer);
-      runtimeKeepalivePop();
+    var timer = {};
+    timer.id = setTimeout(function() {
       afterLaterPart(function() {
+        if (!GLUT.timers.delete(timer)) return;
+        runtimeKeepalivePop();
         if (!Module['stopped']) callUserCallback(function() { {{{ makeDynCall('vi', 'func') }}}(value); });
       });
     }, delay);

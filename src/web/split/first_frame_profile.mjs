@@ -93,19 +93,29 @@ async function firstFrameProfile(files, options, tape) {
   for (const [name, bytes] of Object.entries(files)) program.FS.writeFile('/' + SCENARIO_FOLDER + '/' + name, bytes);
   if (tape) program.FS.writeFile('/' + TAPE, tape);
   program.callMain([...options, SCENARIO_FOLDER]);
+  if (tape) program._pageHoldRecorder();  // as the page's start of a watched tape does
   // The first frame is drawn once the start-up's task is done.
   for (let turn = 0; turn < 100 && !program.framesDrawn; ++turn) await new Promise((resolve) => setTimeout(resolve, 0));
   if (!program.framesDrawn) throw new Error('o primeiro quadro nao foi desenhado: ' + options.join(' '));
   // What the page asks of a run that has just started (src/web/page:
-  // run.js, status.js, main.js, touch.js, player.js).
+  // run.js, status.js, main.js, touch.js).
   program._pageKeyHelp();
   program._pageKeyButtons();
   program._pageFlightMode();
   program._pageFlightRunning();
   program._pageFlightSeconds();
   program._pageTapeSeconds();
-  program._pageTapePlace(0);
   program._fflush(0);
+  // And, of a watched tape, what the player bar asks at each frame: the
+  // tape's place and its markers.
+  if (tape) {
+    for (let what = 0; what < 8; ++what) program._pageTapePlace(what);
+    // (asked once at least: a tape of the user's may have markers)
+    for (let k = 0; k < Math.max(1, program._pageTapePlace(7)); ++k) {
+      program._pageTapeMarker(k, 0);
+      program._pageTapeMarker(k, 1);
+    }
+  }
   program.releaseGlut();
   // The profile, written past the end of the program's memory.
   const memory = exports.memory || Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
