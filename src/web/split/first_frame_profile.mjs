@@ -1,9 +1,9 @@
 // The functions the page's first frame needs, measured on the program being
 // built: its build that counts the functions it runs (wasm-split
-// --instrument) started under node as the page starts
-// its first run, on each bundled example, flown (recorded) and watched when
-// it has a tape, up to its first frame; then the page's questions of a run
-// that has just started. Writes the profile wasm-split splits by: what it
+// --instrument) started under node as the page starts its first run, on
+// each bundled example, flown (recorded) and watched when it has a tape, up
+// to its first frame; then the page's questions of a run that has just
+// started. Writes the profile wasm-split splits by: what it
 // lists stays in the part fetched before the first frame, the rest comes
 // after it (src/web/page/program.js). The program's WebGL calls reach a
 // stand-in context that answers as a fresh one does; the program's events
