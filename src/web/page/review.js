@@ -256,7 +256,7 @@ async function review(run) {
 async function reviewing(entry) {
   const { run } = entry;
   downloadButton.disabled = true;
-  state.textContent = 'Calculando os números do voo, quadro a quadro…';
+  state.textContent = '';
   // The program starts as soon as its run is announced (run.js), and the
   // replay for its timeline takes the rows: they are there by the time this
   // goes on.
