@@ -330,6 +330,12 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
     .catch(() => {});
   check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
         'e o da seguinte aparece com os seus numeros: ' + JSON.stringify(await text(second, 'review-state')));
+  // Both reviews waited for the module: the map still seeks once a click.
+  const devtools = await second.target().createCDPSession();
+  const { result: mapCanvas } = await devtools.send('Runtime.evaluate', { expression: "document.getElementById('review-map')" });
+  const { listeners } = await devtools.send('DOMDebugger.getEventListeners', { objectId: mapCanvas.objectId });
+  const presses = listeners.filter((listener) => listener.type === 'pointerdown').length;
+  check(presses === 1, 'e o mapa atende a um clique uma vez so: ' + presses + ' ouvintes de pointerdown');
   await second.close();
   holding.close();
 

@@ -276,17 +276,25 @@ async function reviewing(entry) {
   entry.rows = rows;
   plots.hidden = false;
   PLOTS.forEach((plot, k) => drawPlot(figures[k], entry.rows, plot.value));
-  if (!map) {
-    map = await import('./map.js');
-    mapFigure.append(map.mapCanvas);
-    map.mapCanvas.addEventListener('pointerdown', (event) => seekTo(map.rowAtPointer(event)));
-  }
+  map = await mapLoaded();
   if (reviewed !== entry) return;
   if (run.program._pageMapPlace(0) !== -1) {
     mapFigure.hidden = false;
     map.drawMap(run.program, entry.rows, comparedOf(entry));
   }
   showMoment(entry.rows, 0);
+}
+
+// The map's module, loaded once however many reviews wait for it, its canvas
+// placed and listened to once.
+let mapLoading = null;
+function mapLoaded() {
+  mapLoading ??= import('./map.js').then((loaded) => {
+    mapFigure.append(loaded.mapCanvas);
+    loaded.mapCanvas.addEventListener('pointerdown', (event) => seekTo(loaded.rowAtPointer(event)));
+    return loaded;
+  });
+  return mapLoading;
 }
 
 // Each run from the one this module was loaded for (main.js loads it with
