@@ -1,12 +1,14 @@
 #include "scenario/extended_integer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
+
+// The small steps below are inlined even in a build made for size.
+#define INLINE [[gnu::always_inline]] inline
 
 constexpr int BIAS = 16383;
 constexpr int ALL_ONES = 0x7fff;  // the exponent of infinities and NaNs
@@ -30,11 +32,13 @@ struct Wide {
     std::uint64_t high, low;
 };
 
-int leadingZeros(std::uint64_t v) { return __builtin_clzll(v); }  // v nonzero
+INLINE int atLeast(int v, int least) { return v < least ? least : v; }
 
-int leadingZeros(Wide v) { return v.high ? leadingZeros(v.high) : 64 + leadingZeros(v.low); }
+INLINE int leadingZeros(std::uint64_t v) { return __builtin_clzll(v); }  // v nonzero
 
-Wide product(std::uint64_t a, std::uint64_t b)
+INLINE int leadingZeros(Wide v) { return v.high ? leadingZeros(v.high) : 64 + leadingZeros(v.low); }
+
+INLINE Wide product(std::uint64_t a, std::uint64_t b)
 {
     const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32, bLow = b & 0xffffffff, bHigh = b >> 32;
     const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
@@ -42,18 +46,18 @@ Wide product(std::uint64_t a, std::uint64_t b)
     return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xffffffff)};
 }
 
-Wide plus(Wide a, Wide b)
+INLINE Wide plus(Wide a, Wide b)
 {
     const std::uint64_t low = a.low + b.low;
     return {a.high + b.high + (low < a.low), low};
 }
 
-Wide minus(Wide a, Wide b)  // a >= b
+INLINE Wide minus(Wide a, Wide b)  // a >= b
 {
     return {a.high - b.high - (a.low < b.low), a.low - b.low};
 }
 
-Wide shiftedLeft(Wide v, int n)  // 0 <= n < 64
+INLINE Wide shiftedLeft(Wide v, int n)  // 0 <= n < 64
 {
     return n == 0 ? v : Wide{(v.high << n) | (v.low >> (64 - n)), v.low << n};
 }
@@ -61,7 +65,7 @@ Wide shiftedLeft(Wide v, int n)  // 0 <= n < 64
 // v shifted right by n >= 0, the bits shifted out ORed into the last one
 // (kept odd when anything was lost), which rounds as v itself does at any
 // place two or more bits above it.
-Wide shiftedRightSticky(Wide v, int n)
+INLINE Wide shiftedRightSticky(Wide v, int n)
 {
     if (n == 0)
         return v;
@@ -86,46 +90,53 @@ struct Rounded {
 // v × 2^exponent (v nonzero) rounded to nearest, ties to even, on FORMAT's grid.
 Rounded rounded(Wide v, int exponent, Format format)
 {
-    const int leading = 127 - leadingZeros(v) + exponent;
-    int last = std::max(leading - (format.precision - 1), format.lowestExponent);
-    const int dropped = last - exponent;
-    std::uint64_t kept = 0;
-    if (dropped <= 0) {
-        kept = v.low << -dropped;  // exact: v has fewer than precision bits
-    } else {
-        // Two more bits than kept: the one that decides, and whether any below is set.
-        const Wide withTail = dropped >= 2 ? shiftedRightSticky(v, dropped - 2) : shiftedLeft(v, 1);
-        kept = (withTail.low >> 2) | (withTail.high << 62);
-        const unsigned tail = withTail.low & 3;
-        if (tail > 2 || (tail == 2 && (kept & 1))) {
-            ++kept;
-            const std::uint64_t carried = format.precision == 64 ? 0 : std::uint64_t(1) << format.precision;
-            if (kept == carried) {  // up to the next power of two
-                kept = std::uint64_t(1) << (format.precision - 1);
-                ++last;
-            }
-        }
+    // v's leading bit moved to the top: the kept bits are its first
+    // precision ones, fewer for a subnormal, and the rest decide.
+    const int shift = leadingZeros(v);
+    v = shift < 64 ? shiftedLeft(v, shift) : Wide{v.low << (shift - 64), 0};
+    int last = exponent - shift + 128 - format.precision;  // the exponent of the kept bits' last place
+    const int subnormalLoss = format.lowestExponent > last ? format.lowestExponent - last : 0;
+    last += subnormalLoss;
+    const int below = 64 - format.precision + subnormalLoss;  // v.high's bits under the kept ones
+    std::uint64_t kept = 0, rest = 0;  // the rest's leading bits at its top
+    bool sticky = v.low != 0;          // whether any bit under those is set
+    if (below == 0) {
+        kept = v.high;
+        rest = v.low;
+        sticky = false;
+    } else if (below < 64) {
+        kept = v.high >> below;
+        rest = v.high << (64 - below);
+    } else if (below == 64) {
+        rest = v.high;
+    }  // else under half the smallest subnormal's unit: kept and rest nothing
+    // Up when over half a unit, or at half of one with kept odd (computed
+    // without a branch, as it goes either way as often).
+    const bool up = (rest > LEADING_BIT) | ((rest == LEADING_BIT) & (sticky | (kept & 1)));
+    kept += up;
+    const std::uint64_t carried = format.precision == 64 ? 0 : std::uint64_t(1) << format.precision;
+    if (up && kept == carried) {  // up to the next power of two
+        kept = std::uint64_t(1) << (format.precision - 1);
+        ++last;
     }
     const bool overflow = kept != 0 && last + 63 - leadingZeros(kept) > format.highestExponent;
     return {kept, last, overflow};
 }
 
-bool negative(IntegerExtended e) { return e.signAndExponent & SIGN; }
-int biasedExponent(IntegerExtended e) { return e.signAndExponent & ALL_ONES; }
-bool isNan(IntegerExtended e) { return biasedExponent(e) == ALL_ONES && (e.significand << 1) != 0; }
-bool isInfinite(IntegerExtended e) { return biasedExponent(e) == ALL_ONES && (e.significand << 1) == 0; }
-bool isZero(IntegerExtended e) { return biasedExponent(e) == 0 && e.significand == 0; }
+INLINE bool negative(IntegerExtended e) { return e.signAndExponent & SIGN; }
+INLINE int biasedExponent(IntegerExtended e) { return e.signAndExponent & ALL_ONES; }
+INLINE bool isNan(IntegerExtended e) { return biasedExponent(e) == ALL_ONES && (e.significand << 1) != 0; }
+INLINE bool isInfinite(IntegerExtended e) { return biasedExponent(e) == ALL_ONES && (e.significand << 1) == 0; }
+INLINE bool isZero(IntegerExtended e) { return biasedExponent(e) == 0 && e.significand == 0; }
+INLINE bool isNormal(IntegerExtended e) { return static_cast<unsigned>(biasedExponent(e) - 1) < ALL_ONES - 1; }
 
-IntegerExtended made(bool isNegative, int biased, std::uint64_t significand)
+INLINE IntegerExtended made(bool isNegative, int biased, std::uint64_t significand)
 {
-    IntegerExtended e;
-    e.significand = significand;
-    e.signAndExponent = static_cast<std::uint16_t>((isNegative ? SIGN : 0) | biased);
-    return e;
+    return {significand, static_cast<std::uint16_t>((isNegative ? SIGN : 0) | biased)};
 }
 
-IntegerExtended zero(bool isNegative) { return made(isNegative, 0, 0); }
-IntegerExtended infinity(bool isNegative) { return made(isNegative, ALL_ONES, LEADING_BIT); }
+INLINE IntegerExtended zero(bool isNegative) { return made(isNegative, 0, 0); }
+INLINE IntegerExtended infinity(bool isNegative) { return made(isNegative, ALL_ONES, LEADING_BIT); }
 
 // What x87 gives for an invalid operation (infinity - infinity, 0 × infinity).
 IntegerExtended indefinite() { return made(true, ALL_ONES, LEADING_BIT | QUIET_BIT); }
@@ -150,9 +161,9 @@ struct Finite {
     std::uint64_t significand;
 };
 
-Finite finite(IntegerExtended e)
+INLINE Finite finite(IntegerExtended e)
 {
-    Finite f{negative(e), std::max(biasedExponent(e), 1) - BIAS - 63, e.significand};
+    Finite f{negative(e), atLeast(biasedExponent(e), 1) - BIAS - 63, e.significand};
     if (f.significand && !(f.significand & LEADING_BIT)) {
         const int shift = leadingZeros(f.significand);
         f.significand <<= shift;
@@ -161,7 +172,7 @@ Finite finite(IntegerExtended e)
     return f;
 }
 
-IntegerExtended packed(bool isNegative, Rounded r)
+INLINE IntegerExtended packed(bool isNegative, Rounded r)
 {
     if (r.overflow)
         return infinity(isNegative);
@@ -174,11 +185,11 @@ IntegerExtended fromBinary(bool isNegative, int biased, std::uint64_t fraction, 
 {
     if (biased == allOnes)
         return made(isNegative, ALL_ONES, LEADING_BIT | (fraction ? QUIET_BIT : 0) | fraction << (63 - fractionBits));
-    if (biased == 0 && fraction == 0)
+    if (biased != 0)  // normal: the same value with a wider exponent and more bits after it
+        return made(isNegative, biased - allOnes / 2 + BIAS, LEADING_BIT | fraction << (63 - fractionBits));
+    if (fraction == 0)
         return zero(isNegative);
-    const std::uint64_t significand = biased ? fraction | std::uint64_t(1) << fractionBits : fraction;
-    const int exponent = std::max(biased, 1) - allOnes / 2 - fractionBits;
-    return packed(isNegative, rounded({0, significand}, exponent, EXTENDED));
+    return packed(isNegative, rounded({0, fraction}, 1 - allOnes / 2 - fractionBits, EXTENDED));  // subnormal
 }
 
 // a + b, where b is already negated for a subtraction.
@@ -264,13 +275,15 @@ IntegerExtended operator-(IntegerExtended a)
 
 IntegerExtended operator*(IntegerExtended a, IntegerExtended b)
 {
-    if (isNan(a) || isNan(b))
-        return nanOf(a, b);
     const bool isNegative = negative(a) != negative(b);
-    if (isInfinite(a) || isInfinite(b))
-        return isZero(a) || isZero(b) ? indefinite() : infinity(isNegative);
-    if (isZero(a) || isZero(b))
-        return zero(isNegative);
+    if (!isNormal(a) || !isNormal(b)) {
+        if (isNan(a) || isNan(b))
+            return nanOf(a, b);
+        if (isInfinite(a) || isInfinite(b))
+            return isZero(a) || isZero(b) ? indefinite() : infinity(isNegative);
+        if (isZero(a) || isZero(b))
+            return zero(isNegative);
+    }
     const Finite x = finite(a), y = finite(b);
     return packed(isNegative, rounded(product(x.significand, y.significand), x.exponent + y.exponent, EXTENDED));
 }
@@ -280,6 +293,6 @@ long double integerExtendedValue(IntegerExtended e)
     const long double magnitude =
         isNan(e) ? std::numeric_limits<long double>::quiet_NaN()
         : isInfinite(e) ? std::numeric_limits<long double>::infinity()
-                        : std::ldexp(static_cast<long double>(e.significand), std::max(biasedExponent(e), 1) - BIAS - 63);
+                        : std::ldexp(static_cast<long double>(e.significand), atLeast(biasedExponent(e), 1) - BIAS - 63);
     return negative(e) ? -magnitude : magnitude;
 }

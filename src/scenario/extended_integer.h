@@ -11,6 +11,10 @@
 // hardware's long double.
 struct IntegerExtended {
     IntegerExtended() = default;
+    [[gnu::always_inline]] constexpr IntegerExtended(std::uint64_t significandBits, std::uint16_t signAndExponentBits)
+        : significand(significandBits), signAndExponent(signAndExponentBits)
+    {
+    }
     IntegerExtended(float v);   // exact
     IntegerExtended(double v);  // exact
     explicit operator double() const;  // rounded to nearest, ties to even
@@ -28,9 +32,8 @@ IntegerExtended operator-(IntegerExtended a);
 // digits), as x86 holds it; zero is +0.
 constexpr IntegerExtended integerExtendedConstant(long double onGrid)
 {
-    IntegerExtended e;
     if (onGrid == 0)
-        return e;
+        return {};
     const bool negative = onGrid < 0;
     long double scaled = negative ? -onGrid : onGrid;
     int exponent = 16383 + 63;  // biased, of the leading bit once scaled is in [2^63, 2^64)
@@ -38,10 +41,8 @@ constexpr IntegerExtended integerExtendedConstant(long double onGrid)
         scaled *= 0.5L;
     for (; scaled < 0x1p63L && exponent > 1; --exponent)
         scaled *= 2;
-    e.significand = static_cast<std::uint64_t>(scaled);
     const int biased = scaled < 0x1p63L ? 0 : exponent;  // a subnormal keeps the lowest exponent's scale
-    e.signAndExponent = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased);
-    return e;
+    return {static_cast<std::uint64_t>(scaled), static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)};
 }
 
 // The value as this machine's long double, for comparing: exact, as x86's
