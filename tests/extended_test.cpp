@@ -87,13 +87,7 @@ std::string shown(Bits b)
     return text;
 }
 
-IntegerExtended integerOf(Bits b)
-{
-    IntegerExtended e;
-    e.significand = b.significand;
-    e.signAndExponent = b.signAndExponent;
-    return e;
-}
+IntegerExtended integerOf(Bits b) { return {b.significand, b.signAndExponent}; }
 
 #if defined(__x86_64__) || defined(__i386__)
 Bits bitsOf(long double v)
@@ -326,13 +320,15 @@ Bits secondOperand(Generator& g, Bits a)
     case 1: return extendedWith(g, aExponent - 130 + g.below(261));
     case 2: {
         Bits b = a;
-        b.significand ^= g.next() & ((std::uint64_t(1) << g.below(64)) - 1);
+        const std::uint64_t flipped = g.next();  // each draw a statement of its own, in a fixed order
+        b.significand ^= flipped & ((std::uint64_t(1) << g.below(64)) - 1);
         b.signAndExponent ^= g.below(2) ? 0x8000 : 0;
         return b;
     }
     default: {
         const int ends[] = {-16445, -16382, 16383, -1074, -1022, 1023};
-        const int target = ends[g.below(6)] - 3 + g.below(7);
+        const int end = ends[g.below(6)];
+        const int target = end - 3 + g.below(7);
         return extendedWith(g, target - (aExponent - 16383) + 16383 - 63 * (g.below(2)));
     }
     }
