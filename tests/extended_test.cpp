@@ -230,6 +230,20 @@ TEST(Extended, IntegerFormIsX86OnHardCases)
     EXPECT_EQ(0x42cb87a5f24fca23u, comparison.digest) << std::hex << comparison.digest;
 }
 
+// Constants on the grid are held as x86 holds them, and their values come back.
+TEST(Extended, ConstantsAreHeldAsX86HoldsThem)
+{
+    const long double constants[] = {1.0L, -3.0L, 0xb.60b60b60b60b60bp-11L, 0xffffffffffffffffp16320L,
+                                     0x8000000000000001p-16445L, 0x1p-16382L, 0x7fffffffffffffffp-16445L,
+                                     0x1p-16445L, -0x3p-16445L};
+    for (const long double c : constants) {
+        EXPECT_EQ(c, integerExtendedValue(integerExtendedConstant(c))) << double(c);
+#if defined(__x86_64__) || defined(__i386__)
+        EXPECT_EQ(shown(bitsOf(c)), shown(constantBits(c))) << double(c);
+#endif
+    }
+}
+
 // A fixed-seed generator (splitmix64).
 struct Generator {
     std::uint64_t state = 41;
