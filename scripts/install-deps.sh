@@ -12,7 +12,7 @@ run=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa
 test=("${run[@]}" libgtest-dev libx11-dev xvfb xdotool clang libclang-rt-dev
       groff-base man-db dpkg-dev lintian desktop-file-utils appstream python3-numpy)
 tools=("${run[@]}" xvfb xdotool imagemagick mesa-utils python3-numpy)
-web=(emscripten cmake make terser)
+web=(emscripten binaryen nodejs cmake make terser)
 web_test=("${web[@]}" libgtest-dev nodejs chromium)
 
 case "${1:-run}" in

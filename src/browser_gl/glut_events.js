@@ -17,19 +17,31 @@
 // - Module.releaseGlut(), which the page calls before the next program
 //   starts, stops this one: its timers, its listeners and its WebGL context.
 //   A program the page has stopped (Module.stopped) neither ticks nor draws.
+// - While the program's later part is on its way (Module.laterPart, a
+//   promise the page sets and clears: src/web/page/program.js), its events,
+//   ticks and size changes wait for it, in their order; the first frame,
+//   which the start-up asks for, does not (src/web/split); once drawn, the
+//   program asks for its later part (Module.askLaterPart).
 // - After each frame drawn, Module.framesDrawn counts it (a test hook, which
 //   the page starts at 0: src/web/page/run.js) and Module.onFrame (a test
 //   hook the page never sets: tests/web/harness.mjs, timeline_test.mjs) and
 //   Module.pageFrame (the page's) are called, when set.
 mergeInto(LibraryManager.library, {
-  glutInit__deps: ['$GLUT', '$Browser', '$callUserCallback', '$runtimeKeepalivePop'],
+  $afterLaterPart: function(go) {
+    if (Module['laterPart']) Module['laterPart'].then(go, go);
+    else go();
+  },
+
+  glutInit__deps: ['$GLUT', '$Browser', '$callUserCallback', '$runtimeKeepalivePop', '$afterLaterPart'],
   glutInit: function(argcp, argv) {
     // Browser.init's pointer-lock listeners on the document would keep every
     // program the page ever started alive; nothing here uses them.
     Browser.initted = true;
     var canvas = Module['canvas'];
     var call = function(func) {
-      return function(event) { if (!Module['stopped']) callUserCallback(function() { func(event); }); };
+      return function(event) {
+        afterLaterPart(function() { if (!Module['stopped']) callUserCallback(function() { func(event); }); });
+      };
     };
     var button = function(event, state, which) {
       Browser.calculateMouseEvent(event);
@@ -63,7 +75,7 @@ mergeInto(LibraryManager.library, {
     listeners.forEach(function(l) { l[0].addEventListener(l[1], l[2], true); });
     GLUT.timers = new Set();
     GLUT.cancelTimers = function() {
-      GLUT.timers.forEach(function(timer) { clearTimeout(timer); runtimeKeepalivePop(); });
+      GLUT.timers.forEach(function(timer) { clearTimeout(timer.id); runtimeKeepalivePop(); });
       GLUT.timers.clear();
     };
     GLUT.removeListeners = function() {
@@ -71,7 +83,7 @@ mergeInto(LibraryManager.library, {
       listeners = [];
     };
     Browser.resizeListeners.push(function(width, height) {
-      if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+      afterLaterPart(function() { if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height); });
     });
     __ATEXIT__.push(function() { GLUT.removeListeners(); });
     Module['releaseGlut'] = function() {
@@ -105,19 +117,25 @@ mergeInto(LibraryManager.library, {
       if (Module['stopped'] || ABORT) return;
       {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
       Module['framesDrawn']++;
+      if (Module['askLaterPart']) Module['askLaterPart']();
       if (Module['onFrame']) Module['onFrame']();
       if (Module['pageFrame']) Module['pageFrame']();
     });
   },
 
   // A timer keeps the program alive until it fires or is cancelled.
-  glutTimerFunc__deps: ['$GLUT', '$callUserCallback', '$runtimeKeepalivePush', '$runtimeKeepalivePop'],
+  glutTimerFunc__deps: ['$GLUT', '$callUserCallback', '$runtimeKeepalivePush', '$runtimeKeepalivePop', '$afterLaterPart'],
   glutTimerFunc: function(delay, func, value) {
+    // A timer that has fired but waits for the later part still keeps the
+    // program alive, and is cancelled with the others.
     runtimeKeepalivePush();
-    var timer = setTimeout(function() {
-      GLUT.timers.delete(timer);
-      runtimeKeepalivePop();
-      if (!Module['stopped']) callUserCallback(function() { {{{ makeDynCall('vi', 'func') }}}(value); });
+    var timer = {};
+    timer.id = setTimeout(function() {
+      afterLaterPart(function() {
+        if (!GLUT.timers.delete(timer)) return;
+        runtimeKeepalivePop();
+        if (!Module['stopped']) callUserCallback(function() { {{{ makeDynCall('vi', 'func') }}}(value); });
+      });
     }, delay);
     GLUT.timers.add(timer);
   },

@@ -40,10 +40,35 @@ target_link_options(flightsim PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
-  "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js" "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
+  "SHELL:--js-library ${BROWSER_GL_DIR}/browser_canvas.js" "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js"
+  "SHELL:--js-library ${WEB_DIR}/console_bytes.js"
   "SHELL:--js-library ${WEB_DIR}/window_size.js" "SHELL:--extern-pre-js ${WEB_DIR}/compile_all.js")
-set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
+set_property(TARGET flightsim APPEND PROPERTY LINK_DEPENDS ${BROWSER_GL_DIR}/browser_canvas.js ${BROWSER_GL_DIR}/glut_events.js ${WEB_DIR}/console_bytes.js
   ${WEB_DIR}/window_size.js ${WEB_DIR}/compile_all.js)
+
+# The program's WebAssembly in two parts: what the page's first frame needs,
+# fetched before it, and the rest, fetched after it (src/web/page/program.js).
+# A build of the program that counts the functions it runs (wasm-split
+# --instrument), started under node as the page starts its first run on
+# each bundled example, tells which functions the first frame needs
+# (src/web/split), so that the split follows the program as it is built.
+find_program(WASM_SPLIT wasm-split REQUIRED)
+find_program(NODE node REQUIRED)
+file(GLOB EXAMPLE_FILES ${PROJECT_SOURCE_DIR}/examples/*/*)
+set(SPLIT_DIR ${CMAKE_BINARY_DIR}/split)
+set(FIRST_FRAME_PROFILE ${SPLIT_DIR}/first_frame.profile)
+add_custom_command(OUTPUT ${FIRST_FRAME_PROFILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SPLIT_DIR}
+  COMMAND ${WASM_SPLIT} --instrument --enable-mutable-globals $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+          -o ${SPLIT_DIR}/flightsim.counting.wasm
+  COMMAND ${NODE} ${WEB_DIR}/split/first_frame_profile.mjs $<TARGET_FILE_DIR:flightsim>/flightsim.js
+          ${SPLIT_DIR}/flightsim.counting.wasm ${PROJECT_SOURCE_DIR}/examples ${FIRST_FRAME_PROFILE}
+  DEPENDS flightsim ${WEB_DIR}/split/first_frame_profile.mjs ${EXAMPLE_FILES} VERBATIM)
+add_custom_command(OUTPUT ${SPLIT_DIR}/flightsim.wasm ${SPLIT_DIR}/flightsim.deferred.wasm
+  COMMAND ${WASM_SPLIT} $<TARGET_FILE_DIR:flightsim>/flightsim.wasm --enable-mutable-globals
+          --profile=${FIRST_FRAME_PROFILE} --export-prefix=% -o1 ${SPLIT_DIR}/flightsim.wasm
+          -o2 ${SPLIT_DIR}/flightsim.deferred.wasm
+  DEPENDS flightsim ${FIRST_FRAME_PROFILE} VERBATIM)
 
 # The glue scripts as the page serves them: their local names shortened
 # and their code compacted by terser (a quarter less gzipped), the browser's
@@ -96,7 +121,7 @@ endforeach()
 set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAGE_DIR}/examples
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:flightsim>/flightsim.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy ${SPLIT_DIR}/flightsim.wasm ${SPLIT_DIR}/flightsim.deferred.wasm
           $<TARGET_FILE_DIR:pgm2terrain>/pgm2terrain.wasm ${PAGE_FILES} ${MINIFIED_MODULES} ${PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/flightsim.min.js ${PAGE_DIR}/flightsim.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_DIR}/pgm2terrain.js
@@ -108,7 +133,7 @@ add_custom_target(page ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -DTEMPLATE=${WEB_DIR}/offline/service_worker.js.in
           -P ${WEB_DIR}/offline/service_worker.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PAGE_DIR} -P ${WEB_DIR}/precompress.cmake
-  DEPENDS flightsim pgm2terrain ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${MINIFIED_MODULES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
+  DEPENDS flightsim pgm2terrain ${SPLIT_DIR}/flightsim.wasm ${CMAKE_BINARY_DIR}/flightsim.min.js ${CMAKE_BINARY_DIR}/pgm2terrain.min.js ${PAGE_FILES} ${MINIFIED_MODULES} ${WEB_DIR}/offline/service_worker.js.in ${WEB_DIR}/offline/service_worker.cmake
           ${WEB_DIR}/precompress.cmake)
 
 # The unit tests of the core under node: the same rows as the desktop's.

@@ -3,15 +3,17 @@
 // reshape callback, and the window is drawn again (as after the expose that
 // follows a resize on the desktop). Module.resizeWindow(width, height).
 mergeInto(LibraryManager.library, {
-  pageWindowSize__deps: ['$Browser', '$GLUT', '$callUserCallback', 'glutPostRedisplay'],
+  pageWindowSize__deps: ['$Browser', '$GLUT', '$callUserCallback', 'glutPostRedisplay', '$afterLaterPart'],
   pageWindowSize__postset: '_pageWindowSize();',
   pageWindowSize: function() {
     Module['resizeWindow'] = function(width, height) {
       if (Module['stopped']) return;
       Browser.setCanvasSize(width, height, true);
-      callUserCallback(function() {
-        if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
-        _glutPostRedisplay();
+      afterLaterPart(function() {
+        callUserCallback(function() {
+          if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+          _glutPostRedisplay();
+        });
       });
     };
   },

@@ -138,6 +138,27 @@ function newVersion(folder) {
   return /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
 }
 
+// Installed before the page's scripts: in the task after each run starts,
+// before the program's later part can have come (it is asked for once the
+// first frame is on screen), a function of that part is called from the
+// page (the terrain's name, which the editor asks after the first frame);
+// window.earlyCalls says, for each run, whether the part was still on its
+// way, what the call gave, and whether the part was joined after it.
+function callLaterPartEarly() {
+  window.earlyCalls = [];
+  document.addEventListener('flightsim-run', (event) => {
+    const program = event.detail;
+    setTimeout(() => {
+      const waiting = Boolean(program.laterPart);
+      let answer;
+      try { answer = typeof program._pageTerrainName(); } catch (error) { answer = 'erro: ' + error.message; }
+      window.earlyCalls.push({ waiting, answer, joined: !program.laterPart });
+    }, 0);
+  });
+}
+const earlyCall = (page) => page.waitForFunction(() => window.earlyCalls.length > 0, { timeout: 20000 })
+  .then(() => page.evaluate(() => window.earlyCalls.pop()));
+
 const versionShown = (page) => page.evaluate(() => document.querySelector('meta[name=versao]')?.content ?? 'primeira');
 const keptVersions = (page) => page.evaluate(async () => (await caches.keys()).join(' '));
 
@@ -152,8 +173,14 @@ async function offline(browser) {
   const port = server.address().port;
   const base = 'http://127.0.0.1:' + port + '/';
   const page = await newPage(browser);
+  await page.evaluateOnNewDocument(callLaterPartEarly);
   await page.goto(base);
   await runAfter(page, 0);
+  // The first visit's program fetches its later part after the first frame;
+  // called into before, it fetches it at once.
+  const firstCall = await earlyCall(page);
+  check(JSON.stringify(firstCall) === '{"waiting":true,"answer":"number","joined":true}',
+        'a segunda parte do programa, chamada antes de chegar, e buscada na hora: ' + JSON.stringify(firstCall));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
   const firstVersion = await keptVersions(page);
   // The first install takes the page over too: that is no new version.
@@ -172,6 +199,11 @@ async function offline(browser) {
   await page.reload();
   await runAfter(page, 0);
   check(await text(page, 'console') === islandEcho, 'com o servidor parado, a pagina abre de novo e ecoa a ilha');
+  // Where the kept copy answers the page (which a request made at once
+  // would miss), the program joins its later part before it starts.
+  const offlineCall = await earlyCall(page);
+  check(JSON.stringify(offlineCall) === '{"waiting":false,"answer":"number","joined":true}',
+        'sem rede, a segunda parte do programa ja esta la quando ele comeca: ' + JSON.stringify(offlineCall));
   const drawn = await page.evaluate(() => window.flightsim.framesDrawn);
   await page.waitForFunction((drawn) => window.flightsim.framesDrawn > drawn + 10, {}, drawn);
   check(true, 'e a voa');

@@ -3,7 +3,7 @@
 // types, "Voar" to fly the edited files, and a heightmap made into the
 // terrain file by the converter's own code.
 import { on } from './run.js';
-import { converter, CONVERTER, createFlightsim, PROGRAM, programFunctions, runTool, SCENARIO_FOLDER } from './program.js';
+import { afterNextPaint, converter, CONVERTER, createFlightsim, PROGRAM, programFunctions, runTool, SCENARIO_FOLDER } from './program.js';
 
 const inputEditor = document.getElementById('edit-input');
 const terrainEditor = document.getElementById('edit-terrain');
@@ -133,17 +133,6 @@ terrainEditor.addEventListener('input', () => {
   checkSoon();
 });
 
-// ACTION once the run's first frame is on screen (the check of a new
-// scenario takes the time of a start of the program, which would otherwise
-// hold the frame back): after the next frame the browser paints, or a moment
-// later in a tab out of sight, which paints none.
-function afterFirstFrame(action) {
-  let done = false;
-  const once = () => { if (!done) { done = true; action(); } };
-  requestAnimationFrame(() => setTimeout(once, 0));
-  setTimeout(once, 500);
-}
-
 // A new scenario on screen comes into the editor once the run's first frame
 // is on screen (the page laid out with its text would hold the frame back);
 // until then the editor keeps what it had. The same scenario (a tape played
@@ -153,7 +142,10 @@ on('run', (run) => {
   const files = editedRunFiles = run.files;
   changed = false;
   findingsList.dataset.pending = '1';
-  afterFirstFrame(async () => {
+  // Once the run's first frame is on screen: the check of a new scenario
+  // takes the time of a start of the program, which would otherwise hold
+  // the frame back.
+  afterNextPaint(async () => {
     functions = await programFunctions();
     if (files === editedRunFiles) {
       editedFiles = { ...files };
