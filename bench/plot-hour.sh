@@ -9,7 +9,7 @@
 # stage: web
 # table: review plots in the page, a tape of
 # table: from the run's start to the plots and the map drawn
-# table: the tape replayed for its
+# table: the one replay of the tape, for its timeline and its rows
 set -Eeuo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 trap 'echo "bench: falhou (status $?) na linha $LINENO: $BASH_COMMAND" >&2' ERR

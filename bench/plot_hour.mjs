@@ -1,10 +1,11 @@
 // The review's plots of a long tape in the page: a tape watched from a link,
 // from the run's start to the review's readout (the plots and the map
 // drawn), RUNS times in fresh tabs, the median and the longest, and of it
-// the time to the numbers (the review's words give their frames); then where
-// that time goes, measured once more in the last tab: the tape replayed for
-// its rows (its numbers kept, no text made), and the rest (the five plots
-// and the map); and apart, the CSV the download makes. Nothing is asserted.
+// the time to the numbers (the review's words give their frames): the
+// program's start, whose one replay of the tape makes its timeline and
+// takes the rows; the rest is the five plots and the map. Apart, measured
+// once more in the last tab, the CSV the download makes. Nothing is
+// asserted.
 // Usage: node plot_hour.mjs PAGE_DIR TAPE RUNS   (bench/plot-hour.sh makes the tape)
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -53,10 +54,8 @@ try {
     const files = { 'input.txt': run.FS.readFile('/cenario/input.txt'), 'terreno.txt': run.FS.readFile('/cenario/terreno.txt') };
     const tapeBytes = run.FS.readFile('/voo.fita');
     const start = performance.now();
-    const { rows } = await review.telemetryOf(files, tapeBytes, 'voo.fita');
-    const replayed = performance.now();
-    const csv = await review.csvOf(files, tapeBytes, 'voo.fita');
-    return { replay: replayed - start, csv: performance.now() - replayed, rows: rows.length, bytes: csv.bytes.length };
+    const csv = await review.csvOf(files, tapeBytes, 'voo.fita', 'voo.csv');
+    return { csv: performance.now() - start, bytes: csv.bytes.length };
   });
   await page.close();
   totals.sort((a, b) => a - b);
@@ -66,12 +65,10 @@ try {
   console.log('  from the run\'s start to the plots and the map drawn: median ' + ms(median) +
               ', longest ' + ms(totals[totals.length - 1]));
   numbers.sort((a, b) => a - b);
-  console.log('  of which to the numbers computed (the review says how many frames): median ' +
-              ms(numbers[Math.floor(numbers.length / 2)]));
-  console.log('  where it goes (one more time, in the last tab):');
-  console.log('    the tape replayed for its ' + parts.rows + ' rows      ' + ms(parts.replay));
-  console.log('    the rest (the start, the plots, the map), of the median  ' +
-              ms(Math.max(0, median - parts.replay)));
+  const toNumbers = numbers[Math.floor(numbers.length / 2)];
+  console.log('  of which to the numbers computed (the review says how many frames): median ' + ms(toNumbers));
+  console.log('    (the program\'s start: the one replay of the tape, for its timeline and its rows)');
+  console.log('  the rest (the five plots and the map), of the median  ' + ms(Math.max(0, median - toNumbers)));
   console.log('  apart, the CSV made for a download (' + (parts.bytes / 1e6).toFixed(1) + ' MB) ' + ms(parts.csv));
 } finally {
   await browser.close();

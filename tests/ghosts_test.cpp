@@ -38,7 +38,9 @@ TEST(Ghost, HoldsEachFrameAsTheTelemetryHasIt)
     FILE* csv = open_memstream(&bytes, &size);
     Ghost ghost{};
     std::string problem;
-    ASSERT_TRUE(makeGhost(loaded->state, tape, tape, csv, ghost, problem)) << problem;
+    Telemetry telemetry{};
+    startTelemetry(telemetry, csv);
+    ASSERT_TRUE(makeGhost(loaded->state, tape, tape, &telemetry, ghost, problem)) << problem;
     std::fclose(csv);
     std::istringstream lines(std::string(bytes, size));
     std::free(bytes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +8,11 @@
 #include <sstream>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 #include "controls/controls.h"
 #include "main/timeline.h"
+#include "review/telemetry.h"
 #include "scenario/scenario.h"
 #include "support/scenario_loading.h"
 #include "support/tape_generator.h"
@@ -200,6 +203,48 @@ TEST(Timeline, GoingBackWhileRecordingRecordsTheTapeUpToThere)
     unlink(path);
     const std::string expected = cutTape(text, 2345, false);
     EXPECT_EQ(expected, again.substr(0, again.rfind("fim ")));
+}
+
+// Asked for, the timeline's replay takes the telemetry too: every number of
+// every frame is what the CSV of straight play (--telemetry) reads back as,
+// a cut tape's as far as it goes; not asked for, none.
+TEST(Timeline, TakesTheTelemetryOfStraightPlayWhenAsked)
+{
+    const std::string& whole = seventySeconds();
+    for (const std::string& text : {whole, cutTape(whole, 4321, false) + "tique-qua"}) {
+        Played straight(text);
+        char* csv = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&csv, &size);
+        Telemetry telemetry{};
+        playTapeToEnd(*straight.flight, false, telemetryWatcher(telemetry, out));
+        std::fclose(out);
+        std::istringstream lines(std::string(csv, size));
+        std::free(csv);
+        Played played(text);
+        buildTimeline(*played.flight, played.timeline, true);
+        const std::vector<double>& numbers = played.timeline.telemetry;
+        std::string line;
+        std::getline(lines, line);  // the header
+        size_t at = 0;
+        long long frames = 0;
+        while (std::getline(lines, line)) {
+            ++frames;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, ',');) {
+                ASSERT_LT(at, numbers.size()) << line;
+                const double read = field.empty() ? NAN : std::strtod(field.c_str(), nullptr);
+                EXPECT_TRUE(std::isnan(read) ? std::isnan(numbers[at]) : read == numbers[at] &&
+                            std::signbit(read) == std::signbit(numbers[at])) << line << ": " << numbers[at];
+                ++at;
+            }
+        }
+        EXPECT_EQ(played.timeline.frames, frames);
+        EXPECT_EQ(numbers.size(), size_t(frames) * TELEMETRY_COLUMNS);
+    }
+    Played played(whole);
+    buildTimeline(*played.flight, played.timeline);
+    EXPECT_TRUE(played.timeline.telemetry.empty());
 }
 
 }  // namespace

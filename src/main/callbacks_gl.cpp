@@ -79,6 +79,7 @@ void hand(const FlightEvent& event) { handleWindowEvent(*shown.flight, event); }
 }  // namespace
 
 Flight* shownFlight() { return shown.flight; }
+Run* shownRun() { return shown.run; }
 std::vector<Ghost>& shownGhosts() { return shown.ghosts; }
 
 void showFlight(Flight& flight, Run* run)

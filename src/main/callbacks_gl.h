@@ -27,6 +27,8 @@ void showFlight(Flight& flight, Run* run);
 // The flight the window shows (the page changes a watched tape's speed on
 // it), or nullptr before there is one.
 Flight* shownFlight();
+// Its run, or nullptr without one.
+Run* shownRun();
 
 // The tapes compared with the flight shown, drawn as ghosts in its frames
 // (the page adds them); none in the program's own window.

@@ -205,7 +205,7 @@ int startTheFlight(const StartRequest& request, Run& run, Flight& flight)
         flight.shownView = flight.nextView;
     }
     if (plan.readsTape && plan.opensWindow) {
-        buildTimeline(flight, run.timeline);
+        buildTimeline(flight, run.timeline, plan.takesTelemetry);
         flight.timeline = &run.timeline;
     }
     return -1;
@@ -269,6 +269,7 @@ RunPlan planRun(const StartRequest& request)
     plan.exportsTelemetry = a == StartAction::Replay && request.telemetryGiven;
     plan.prints = !(a == StartAction::Replay && (request.verify || (request.telemetryGiven && !request.noWindow)));
     plan.reviews = a == StartAction::Review;
+    plan.takesTelemetry = a == StartAction::Watch && REVIEWS_WATCHED_TAPES;
     return plan;
 }
 

@@ -24,8 +24,18 @@ struct RunPlan {
     bool prints;          // the flight's console reaches standard output (not with --verify)
     bool exportsTelemetry;  // --replay TAPE --telemetry FILE
     bool reviews;         // many tapes at once (review/review.h)
+    bool takesTelemetry;  // a replay in the page's window: its timeline keeps the telemetry's numbers
 };
 RunPlan planRun(const StartRequest& request);
+
+// The page reviews every tape it watches (its plots and its map), from the
+// telemetry's numbers that the timeline's replay takes on the way; the
+// program's own window has no use for them.
+#ifdef __EMSCRIPTEN__
+constexpr bool REVIEWS_WATCHED_TAPES = true;
+#else
+constexpr bool REVIEWS_WATCHED_TAPES = false;
+#endif
 
 // What one run holds beside its flight: the tape it plays, the recorder of
 // the one it records, the player and, in the window, its timeline, the film

@@ -6,6 +6,7 @@
 
 #include "main/command_line.h"
 #include "main/program.h"
+#include "review/telemetry.h"
 
 namespace {
 
@@ -64,12 +65,14 @@ bool frameNext(const TapePlayer& player)
     return player.frameOwed || (!player.finished && player.tape->events[player.event].kind == TapeEventKind::Frame);
 }
 
-// One event of the tape applied; false at its end. `listed` follows the
-// running ticks.
-bool playOne(Flight& flight, Listing& listed, bool& listChanged, PlayedEvent& played)
+// One event of the tape applied, noted first into `telemetry` when given;
+// false at its end. `listed` follows the running ticks.
+bool playOne(Flight& flight, Listing& listed, bool& listChanged, PlayedEvent& played, Telemetry* telemetry = nullptr)
 {
     if (!nextEvent(*flight.player, played))
         return false;
+    if (telemetry && played.what == Played::Event)
+        noteTelemetryEvent(*telemetry, flight.state, played.event);
     const FlightAsks asks = applyPlayed(flight, played);
     if (played.what == Played::Event && played.event.kind == FlightEventKind::Tick && asks == FlightAsks::Frame) {
         list(listed, flight.state);
@@ -148,7 +151,7 @@ void showMove(Flight& flight, const Listing& listed, bool listChanged)
 
 }  // namespace
 
-void buildTimeline(const Flight& flight, Timeline& timeline)
+void buildTimeline(const Flight& flight, Timeline& timeline, bool takesTelemetry)
 {
     timeline = Timeline();
     auto scratch = std::make_unique<Flight>();
@@ -166,10 +169,13 @@ void buildTimeline(const Flight& flight, Timeline& timeline)
     scratch->player = &player;
     Listing listed{};
     bool listChanged = false;
+    Telemetry telemetry{};
+    if (takesTelemetry)
+        startTelemetry(telemetry, nullptr, &timeline.telemetry);
     timeline.moments.push_back(momentOf(*scratch, listed));
     for (PlayedEvent played;;) {
         const Marked previous = markedOf(scratch->state);
-        if (!playOne(*scratch, listed, listChanged, played))
+        if (!playOne(*scratch, listed, listChanged, played, takesTelemetry ? &telemetry : nullptr))
             break;
         MarkerKind kind;
         if (markerOf(played, previous, markedOf(scratch->state), kind))

@@ -59,11 +59,16 @@ struct Timeline {
     long long ticks = 0;                // taped ticks
     bool ended = false;                 // false: cut, the timeline ends where the tape stops
     std::string printed;                // what the flight prints, from the first moment on
+    // With `takesTelemetry`, the tape's telemetry as --telemetry has it,
+    // each frame's numbers (review/telemetry.h), TELEMETRY_COLUMNS a frame:
+    // the page's review plots them, without a replay of its own.
+    std::vector<double> telemetry;
 };
 
 // The timeline of the tape that `flight` plays, from where it is (its start):
-// the tape played once without a window, the flight itself untouched.
-void buildTimeline(const Flight& flight, Timeline& timeline);
+// the tape played once without a window, the flight itself untouched; and
+// with `takesTelemetry` the telemetry's numbers of the same replay.
+void buildTimeline(const Flight& flight, Timeline& timeline, bool takesTelemetry = false);
 
 // The flight at position `frame` (0 to the tape's end, beyond it the end):
 // from the moment before it, or from where it is when that is nearer. The

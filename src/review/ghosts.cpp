@@ -34,7 +34,7 @@ Nave naveAt(const GhostPlace& place)
 
 }  // namespace
 
-bool makeGhost(const SimState& loaded, const Tape& first, const Tape& tape, FILE* csv, Ghost& ghost,
+bool makeGhost(const SimState& loaded, const Tape& first, const Tape& tape, Telemetry* telemetry, Ghost& ghost,
                std::string& problem)
 {
     if (tape.scenarioDigest != first.scenarioDigest || tape.terrainDigest != first.terrainDigest) {
@@ -44,13 +44,10 @@ bool makeGhost(const SimState& loaded, const Tape& first, const Tape& tape, FILE
     auto flight = std::make_unique<Flight>();
     TapePlayer player;
     startTapeReplay(*flight, player, tape, "", loaded);
-    Telemetry telemetry{};
-    if (csv)
-        startTelemetry(telemetry, csv);
     ghost.places.clear();
     playTapeToEnd(*flight, false, [&](const Flight& played, const FlightEvent& event) {
-        if (csv)
-            noteTelemetryEvent(telemetry, played.state, event);
+        if (telemetry)
+            noteTelemetryEvent(*telemetry, played.state, event);
         if (event.kind == FlightEventKind::Frame)
             ghost.places.push_back(placeOf(played.state.fleet[played.state.naveCorrente], played.ticks));
     });

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "render/frame.h"
+#include "review/telemetry.h"
 #include "scenario/state.h"
 #include "tape/tape.h"
 
@@ -24,12 +24,14 @@ struct GhostPlace {
 struct Ghost {
     std::vector<GhostPlace> places;  // one a frame, in order
     float colour[3];                 // 0 .. 1
+    std::vector<double> numbers;     // the page's: its telemetry's numbers, until it has taken them
 };
 
 // The ghost of `tape` replayed from `loaded` (the scenario as read), its
-// telemetry written into `csv` when given. False, with the words of why in
-// `problem`, when the tape is not of the scenario `first` was recorded with.
-bool makeGhost(const SimState& loaded, const Tape& first, const Tape& tape, FILE* csv, Ghost& ghost,
+// telemetry noted into `telemetry` (started) when given. False, with the
+// words of why in `problem`, when the tape is not of the scenario `first`
+// was recorded with.
+bool makeGhost(const SimState& loaded, const Tape& first, const Tape& tape, Telemetry* telemetry, Ghost& ghost,
                std::string& problem);
 
 // The place a ghost has after `ticks` ticks: its last frame drawn by then

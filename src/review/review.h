@@ -53,7 +53,8 @@ std::string prepareReview(const StartRequest& request, Review& review);
 int runReview(const StartRequest& request, Review& review);
 
 // The file name of a tape's CSV: the tape's own name without its folder and
-// its ".fita", and ".csv".
+// a final ".fita" (unless that is all of it), and ".csv". The one rule: the
+// page downloads a watched tape's CSV under it too (pageCsvName).
 std::string csvNameFor(const std::string& tapePath);
 
 // The flight of `tape` (named `name` in messages) from the scenario as

@@ -42,8 +42,6 @@ std::array<double, 10> realsOf(const Nave& n)
 
 }  // namespace
 
-std::vector<double>* telemetryTaken = nullptr;
-
 // Below 2^31 the product with a million and its rounding error are exact
 // (Dekker's product: a million has 14 significant bits), so the rounding to
 // a millionth is printf's own, ties to even; the division then gives the
@@ -101,11 +99,12 @@ std::string telemetryLine(const SimState& s, long long frame, long long ticks)
     return line;
 }
 
-void startTelemetry(Telemetry& telemetry, FILE* out)
+void startTelemetry(Telemetry& telemetry, FILE* out, std::vector<double>* numbers)
 {
     telemetry = {out};
-    telemetry.numbers = telemetryTaken;
-    std::fputs(TELEMETRY_HEADER, out);
+    telemetry.numbers = numbers;
+    if (out)
+        std::fputs(TELEMETRY_HEADER, out);
 }
 
 void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEvent& event)

@@ -36,13 +36,10 @@ void telemetryNumbers(const SimState& s, long long frame, long long ticks, doubl
 // The double that "%f" of `value` reads back as, NaN for what is no number.
 double printedReal(double value);
 
-// Where the page takes the numbers in place of the lines, TELEMETRY_COLUMNS
-// a frame (page_exports_gl.cpp); null on the desktop.
-extern std::vector<double>* telemetryTaken;
-
 // The telemetry of a replay as its events come: the header first, then a
-// line before each frame is applied (or its numbers into `numbers`, taken
-// from telemetryTaken when it starts).
+// line before each frame is applied; or, where the page plots it without
+// making the text (an hour of it takes seconds to print there), each
+// frame's numbers, TELEMETRY_COLUMNS a frame, into `numbers` and no text.
 struct Telemetry {
     FILE* out;
     long long frames = 0;
@@ -50,7 +47,9 @@ struct Telemetry {
     std::vector<double>* numbers = nullptr;
 };
 
-void startTelemetry(Telemetry& telemetry, FILE* out);
+// Started: the header written into `out` (none without it), the frames'
+// lines after it, or their numbers into `numbers` when given.
+void startTelemetry(Telemetry& telemetry, FILE* out, std::vector<double>* numbers = nullptr);
 void noteTelemetryEvent(Telemetry& telemetry, const SimState& s, const FlightEvent& event);
 
 // The telemetry started into `out`, and what writes it as playTapeToEnd

@@ -15,6 +15,7 @@
 #include "render/materials.h"
 #include "render/terrain_pieces.h"
 #include "review/ghosts.h"
+#include "review/review.h"
 #include "review/telemetry.h"
 #include "scenario/scenario.h"
 #include "scenario/terrain.h"
@@ -262,15 +263,14 @@ extern "C" double pageBandColour(int band, int channel)
 }
 
 // Another tape of the scenario, the page's file /comparar/K.fita, compared
-// with the one watched: replayed once without a window, its telemetry
-// written to /comparar/K.csv, its current aircraft drawn from now on as a ghost in the colour
-// (red, green, blue, 0 .. 1). Gives the ghosts' count, or -1 for a file
-// that is not a tape the program reads, -2 for a tape of another scenario,
-// -3 when no tape is watched or the CSV cannot be written.
+// with the one watched: replayed once without a window, its telemetry's
+// numbers kept for the page (pageTelemetryNumbers), its current aircraft
+// drawn from now on as a ghost in the colour (red, green, blue, 0 .. 1).
+// Gives the ghosts' count, or -1 for a file that is not a tape the program
+// reads, -2 for a tape of another scenario, -3 when no tape is watched.
 extern "C" int pageAddGhost(int k, double red, double green, double blue)
 {
     const std::string path = "/comparar/" + std::to_string(k) + ".fita";
-    const std::string csv = "/comparar/" + std::to_string(k) + ".csv";
     const Flight* flight = watched();
     if (!flight)
         return -3;
@@ -281,14 +281,10 @@ extern "C" int pageAddGhost(int k, double red, double green, double blue)
     auto loaded = std::make_unique<SimState>();
     readScenarioFile(*loaded);
     readTerrain(*loaded);
-    FILE* out = std::fopen(csv.c_str(), "w");
-    if (!out)
-        return -3;
-    Ghost ghost{{}, {float(red), float(green), float(blue)}};
-    const bool made = makeGhost(*loaded, *flight->player->tape, *tape, out, ghost, problem);
-    if (std::fclose(out) != 0)
-        return -3;
-    if (!made)
+    Ghost ghost{{}, {float(red), float(green), float(blue)}, {}};
+    Telemetry telemetry{};
+    startTelemetry(telemetry, nullptr, &ghost.numbers);
+    if (!makeGhost(*loaded, *flight->player->tape, *tape, &telemetry, ghost, problem))
         return -2;
     shownGhosts().push_back(std::move(ghost));
     return int(shownGhosts().size());
@@ -297,26 +293,52 @@ extern "C" int pageAddGhost(int k, double red, double green, double blue)
 // No tape compared any more.
 extern "C" void pageClearGhosts() { shownGhosts().clear(); }
 
-// The page's telemetry, which plots a tape's numbers without making their
-// text (an hour of it takes seconds to print in the page): with `take` 1,
-// every telemetry from then on (a --telemetry run's, a ghost's) keeps each
-// frame's numbers (review/telemetry.h) in place of the CSV's lines, and the
-// CSV has only its header; with 0, the lines are written again and the
-// numbers let go. After the replay, pageTelemetryNumbers gives where they
-// are, TELEMETRY_COLUMNS a frame, and pageTelemetryFrames how many frames.
-extern "C" void pageTakeTelemetry(int take)
+namespace {
+
+// The telemetry's numbers the page plots without making their text (an hour
+// of it takes seconds to print in the page): `tape` 0 the watched tape's,
+// which its timeline's replay took, K the K-th compared tape's; nullptr
+// when there are none.
+std::vector<double>* telemetryNumbers(int tape)
 {
-    static std::vector<double>* const numbers = new std::vector<double>;  // never freed: main's exit keeps it
-    std::vector<double>().swap(*numbers);
-    telemetryTaken = take ? numbers : nullptr;
+    if (tape == 0)
+        return watched() && shownRun() ? &shownRun()->timeline.telemetry : nullptr;
+    std::vector<Ghost>& ghosts = shownGhosts();
+    return tape >= 1 && size_t(tape) <= ghosts.size() ? &ghosts[size_t(tape) - 1].numbers : nullptr;
 }
 
-extern "C" const double* pageTelemetryNumbers()
+}  // namespace
+
+// The header of the telemetry's CSV: the names of the numbers' columns.
+extern "C" const char* pageTelemetryHeader() { return TELEMETRY_HEADER; }
+
+// Where the numbers of tape `tape` (as above) are, TELEMETRY_COLUMNS a frame.
+extern "C" const double* pageTelemetryNumbers(int tape)
 {
-    return telemetryTaken ? telemetryTaken->data() : nullptr;
+    const std::vector<double>* numbers = telemetryNumbers(tape);
+    return numbers ? numbers->data() : nullptr;
 }
 
-extern "C" int pageTelemetryFrames()
+// How many frames they have; -1 without them (no tape watched).
+extern "C" int pageTelemetryFrames(int tape)
 {
-    return telemetryTaken ? int(telemetryTaken->size() / TELEMETRY_COLUMNS) : 0;
+    const std::vector<double>* numbers = telemetryNumbers(tape);
+    return numbers ? int(numbers->size() / TELEMETRY_COLUMNS) : -1;
+}
+
+// The numbers of tape `tape` let go, once the page has its rows.
+extern "C" void pageLetTelemetryGo(int tape)
+{
+    if (std::vector<double>* numbers = telemetryNumbers(tape))
+        std::vector<double>().swap(*numbers);
+}
+
+// The name of the CSV of the tape watched, as the desktop names each tape's
+// in a folder (csvNameFor): the page's download of its numbers.
+extern "C" const char* pageCsvName()
+{
+    static std::string name;
+    const Flight* flight = watched();
+    name = flight ? csvNameFor(flight->player->name) : "";
+    return name.c_str();
 }

@@ -37,7 +37,7 @@ target_link_libraries(flightsim PRIVATE flightgl)
 target_link_options(flightsim PRIVATE
   ${OPTIMISATION} -sENVIRONMENT=web -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createFlightsim -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTakeTelemetry,_pageTelemetryNumbers,_pageTelemetryFrames
+  -sEXPORTED_FUNCTIONS=_main,_fflush,_pageKeyHelp,_pageKeyButtons,_pageTerrainName,_pageChangeSpeed,_pageFlightMode,_pageFlightRunning,_pageFlightSeconds,_pageTapeSeconds,_pageTapePlace,_pageTapeMarker,_pageGoToFrame,_pageTapeAction,_pageHoldRecorder,_pageMapPlace,_pageMapBand,_pageBandColour,_pageAddGhost,_pageClearGhosts,_pageTelemetryHeader,_pageTelemetryNumbers,_pageTelemetryFrames,_pageLetTelemetryGo,_pageCsvName
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,HEAPU8
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pageConsoleBytes,pageWindowSize
   "SHELL:--js-library ${BROWSER_GL_DIR}/browser_canvas.js" "SHELL:--js-library ${BROWSER_GL_DIR}/glut_events.js"

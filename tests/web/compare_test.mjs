@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { desktopPrograms, nodeModules, pageFolder } from './needs.mjs';
 
 nodeModules();
-const { check, newPage, runAfter, testPage, text, withKeyAfter } = await import('./harness.mjs');
+const { check, downloadsBy, newPage, runAfter, testPage, text, withKeyAfter } = await import('./harness.mjs');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -197,4 +197,22 @@ await testPage(pageDir, 'todos os testes da comparacao passaram', async (browser
   const names = await page.$$eval('#compare-legend li', (items) => items.map((item) => item.textContent.split(' (')[0]));
   check(names.length === 31 && names[30] === '31. aluno 30.fita', 'trinta fitas comparadas e nomeadas: ' +
         names.length + ' linhas, a ultima ' + JSON.stringify(names[30]));
+
+  // Their link is too long for mail and chat: "Baixar os arquivos" downloads
+  // the scenario's files, the watched tape and each compared one, each under
+  // its own name.
+  await page.click('#send');
+  await page.waitForFunction(() => !document.getElementById('send-files').hidden, { timeout: 20000 });
+  const downloaded = await downloadsBy(browser, page, '#send-files', 33, work);
+  const expectedFiles = [['input.txt', fs.readFileSync(path.join(island, 'input.txt'))],
+                         ['terreno.txt', fs.readFileSync(path.join(island, 'terreno.txt'))],
+                         ['a.fita', Buffer.from(tapeA, 'latin1')],
+                         ...thirty.map((file, k) => [path.basename(file), Buffer.from(k % 2 ? tapeA : tapeB, 'latin1')])];
+  const missing = expectedFiles.filter(([name, bytes]) =>
+    !downloaded.some((file) => file.name === name && file.bytes.equals(bytes))).map(([name]) => name);
+  await page.waitForFunction(() => /^Baixados /.test(document.getElementById('notice').textContent), { timeout: 60000 });
+  check(downloaded.length === expectedFiles.length && missing.length === 0,
+        'os arquivos do link longo: ' + downloaded.length + ' baixados (esperados ' + expectedFiles.length + ')' +
+        (missing.length ? ', faltam ou diferem: ' + missing.join(', ') : ', com as trinta fitas comparadas') +
+        '; a pagina diz ' + JSON.stringify(await text(page, 'notice')));
 }, () => fs.rmSync(work, { recursive: true, force: true }));

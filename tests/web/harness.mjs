@@ -339,16 +339,25 @@ export function linkFiles(link) {
 // The file the page downloads when SELECTOR is clicked on PAGE of BROWSER:
 // {name, bytes}, from a folder of its own under FOLDER.
 export async function downloadBy(browser, page, selector, folder = process.env.TMPDIR || '/tmp') {
+  return (await downloadsBy(browser, page, selector, 1, folder))[0];
+}
+
+// The COUNT files a click on SELECTOR downloads, in the order they began:
+// [{name, bytes}].
+export async function downloadsBy(browser, page, selector, count, folder = process.env.TMPDIR || '/tmp') {
   const into = fs.mkdtempSync(path.join(folder, 'baixado-'));
   const session = await browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: into, eventsEnabled: true });
+  const names = new Map(), completed = new Set();
   const done = new Promise((resolve) => {
-    let name = '';
-    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
-    session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(name); });
+    session.on('Browser.downloadWillBegin', (event) => { names.set(event.guid, event.suggestedFilename); });
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') completed.add(event.guid);
+      if (completed.size === count) resolve();
+    });
   });
   await page.click(selector);
-  const name = await done;
+  await done;
   await session.detach();
-  return { name, bytes: fs.readFileSync(path.join(into, name)) };
+  return [...names.values()].map((name) => ({ name, bytes: fs.readFileSync(path.join(into, name)) }));
 }

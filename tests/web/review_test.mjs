@@ -73,13 +73,24 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
             'comparado com o do desktop)');
     }
   }
-  // The CSV's name is the tape's without a .fita at its end (docs/tapes.md),
-  // for names the example's downloads do not show.
-  const CSV_NAMES = [['aula.fita.txt', 'aula.fita.txt.csv'], ['a.fitas.fita', 'a.fitas.csv'], ['gravado', 'gravado.csv']];
-  const csvNames = await page.evaluate(async (names) => {
-    const { csvName } = await import('/review.js');
-    return names.map(([tape]) => csvName(tape));
-  }, CSV_NAMES);
+  // The CSV's name is the tape's without a .fita at its end, unless that
+  // is all of it (docs/tapes.md: as the desktop names each tape's CSV in a
+  // folder), for names the example's downloads do not show: the page asks
+  // the program for it.
+  const CSV_NAMES = [['aula.fita.txt', 'aula.fita.txt.csv'], ['a.fitas.fita', 'a.fitas.csv'], ['gravado', 'gravado.csv'],
+                     ['.fita', '.fita.csv']];
+  const csvNames = await page.evaluate(async (names, tape) => {
+    const { csvName, reviewedRows } = await import('/review.js');
+    const { watchTape } = await import('/watch.js');
+    const { shown } = await import('/run.js');
+    const files = shown().files, named = [];
+    for (const [name] of names) {
+      await watchTape(files, new Uint8Array(tape), { name });
+      await reviewedRows(shown());
+      named.push(csvName(shown().program));
+    }
+    return named;
+  }, CSV_NAMES, [...exampleTape]);
   CSV_NAMES.forEach(([tape, expected], k) =>
     check(csvNames[k] === expected, 'a fita ' + JSON.stringify(tape) + ' baixa os numeros como ' +
           JSON.stringify(csvNames[k]) + ' (esperado ' + JSON.stringify(expected) + ')'));
@@ -96,9 +107,9 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
   const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
   const MOMENTS = [0, 0.005, 0.43, 4.37, 10, 21.63, 1000];
   const { plotted, table } = await page.evaluate(async (moments) => {
-    const { plotValues, rowAt, telemetryOf } = await import('/review.js');
+    const { plotValues, reviewedRows, rowAt } = await import('/review.js');
     const { shown } = await import('/run.js');
-    const run = shown(), { rows } = await telemetryOf(run.files, run.tape, run.tapePath.slice(1));
+    const rows = await reviewedRows(shown());
     const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
     return { table: rows.map((row) => Object.entries(row).map(([name, v]) => name + '=' + exactly(v)).join(',')),
              plotted: moments.map((seconds) => { const row = rowAt(rows, seconds); return [row.quadro, ...plotValues(row)]; }) };
@@ -251,14 +262,12 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
   await page.waitForFunction(() => document.getElementById('review').hidden);
   check(true, 'e se esconde quando se voa de novo');
 
-  // A review held back behind the one of the tape watched after it: the
-  // numbers shown stay the later tape's. That tape, a short flight flown
-  // here, has as many frames as the desktop's CSV of it has rows.
+  // A tape's start, which replays it for its timeline and its numbers, held
+  // back behind the one of the tape watched after it: the numbers shown stay
+  // the later tape's. That tape, a short flight flown here, has as many
+  // frames as the desktop's CSV of it has rows.
   const held = await newPage(browser);
   await held.evaluateOnNewDocument(holdNextProgram);
-  await held.evaluateOnNewDocument(() => document.addEventListener('flightsim-run', () => {
-    if (window.holdReview) { window.holdReview = false; window.held = {}; }
-  }));
   await held.goto(base);
   await runAfter(held, 0);
   await held.waitForFunction(() => window.flightsim.framesDrawn > 5);
@@ -269,7 +278,7 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
   const shortFrames = process.env.FLIGHTSIM ? desktopCsv('curta.fita', shortTape).toString('latin1').split('\n').length - 2 : null;
   fs.writeFileSync(path.join(work, 'curta.fita'), shortTape);
   fs.writeFileSync(path.join(work, 'longa.fita'), exampleTape);
-  await held.evaluate(() => { window.holdReview = true; });
+  await held.evaluate(() => { window.held = {}; });
   await (await held.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
   await held.waitForFunction(() => window.held && window.held.release, { timeout: 20000 });
   await (await held.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
@@ -286,9 +295,9 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
   await held.close();
 
   // The map's module held back by the server on the first tape watched,
-  // until a second tape is watched and its review held: the first tape's
+  // until a second tape is watched and its numbers shown: the first tape's
   // map never shows over the second's review, and the second's map shows
-  // once its numbers are in.
+  // once the module is in.
   let mapRequested, mapReleased;
   const mapWanted = new Promise((resolve) => { mapRequested = resolve; });
   const mapHeld = new Promise((resolve) => { mapReleased = resolve; });
@@ -297,21 +306,7 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
     mapRequested();
     await mapHeld;
   } });
-  // Every program made after the second tape's run starts waits (its
-  // review's, and a check's that may come first) until the test lets them go.
   const second = await newPage(browser);
-  await second.evaluateOnNewDocument(() => {
-    const instantiate = WebAssembly.instantiate;
-    window.heldPrograms = [];
-    WebAssembly.instantiate = function(...args) {
-      const made = instantiate.apply(this, args);
-      if (!window.holdPrograms) return made;
-      return new Promise((resolve, reject) => window.heldPrograms.push(() => made.then(resolve, reject)));
-    };
-    document.addEventListener('flightsim-run', () => {
-      if (window.holdReview) { window.holdReview = false; window.holdPrograms = true; }
-    });
-  });
   await second.goto('http://127.0.0.1:' + holding.address().port + '/');
   await runAfter(second, 0);
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'longa.fita'));
@@ -321,22 +316,17 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
   await mapWanted;
   await second.waitForFunction(() => / quadros, /.test(document.getElementById('review-state')?.textContent || ''),
                                { timeout: 120000 });
-  await second.evaluate(() => { window.holdReview = true; });
+  const secondRun = await second.evaluate(() => window.flightsim.pageRun);
   await (await second.$('#tape-file')).uploadFile(path.join(work, 'curta.fita'));
-  await second.waitForFunction(() => window.heldPrograms.length > 0, { timeout: 20000 });
+  await second.waitForFunction((run) => window.flightsim.pageRun > run &&
+    / quadros, /.test(document.getElementById('review-state').textContent), { timeout: 20000 }, secondRun);
+  const secondWords = await text(second, 'review-state');
+  const meanwhile = await second.$eval('#review .map', (figure) => figure.hidden);
+  check(meanwhile && (shortFrames === null || secondWords.startsWith(shortFrames + ' quadros, ')),
+        'o mapa da fita de antes nao aparece sobre os numeros da seguinte: ' +
+        (meanwhile ? 'escondido' : 'mostrado') + ', ' + JSON.stringify(secondWords));
   mapReleased();
-  // The module's first tape goes on in the task that has the module, and puts its canvas in first.
-  await second.waitForFunction(() => document.getElementById('review-map') !== null, { timeout: 20000 });
-  const meanwhile = [await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden), await text(second, 'review-state')];
-  check(meanwhile[0] === true && /^Calculando/.test(meanwhile[1]),
-        'o mapa da fita de antes nao aparece enquanto os numeros da seguinte sao calculados: ' +
-        (meanwhile[0] ? 'escondido' : 'mostrado') + ', ' + JSON.stringify(meanwhile[1]));
-  await second.evaluate(() => {
-    window.holdPrograms = false;
-    for (const release of window.heldPrograms) release();
-  });
-  await second.waitForFunction(() => !(document.getElementById('download-csv') || { disabled: true }).disabled, { timeout: 60000 });
-  await second.waitForFunction(() => !document.getElementById('review-map').parentElement.hidden, { timeout: 20000 })
+  await second.waitForFunction(() => document.getElementById('review-map')?.parentElement.hidden === false, { timeout: 20000 })
     .catch(() => {});
   check(!(await second.$eval('#review-map', (canvas) => canvas.parentElement.hidden)),
         'e o da seguinte aparece com os seus numeros: ' + JSON.stringify(await text(second, 'review-state')));

@@ -15,7 +15,7 @@ import { redrawReview, reviewedRows, rowAt, seekTo, takenRows, titledPart, WATCH
 export const PARTING_METRES = 1;
 // What one page compares at most: thirty tapes of a class, and room to spare.
 export const COMPARED_LIMIT = 60;
-const FOLDER = '/comparar';  // the program's: tape K as K.fita, its CSV as K.csv
+const FOLDER = '/comparar';  // the program's: tape K as K.fita
 
 // Each compared tape's colour (the picture's ghost, the plots' line, the
 // map's path) and, after every six, the next dash: told apart by more than
@@ -118,22 +118,13 @@ const REFUSALS = {
 function addTape(run, tape, k, look, first) {
   const program = run.program;
   if (!program.FS.analyzePath(FOLDER).exists) program.FS.mkdir(FOLDER);
-  const tapeFile = FOLDER + '/' + k + '.fita', csvFile = FOLDER + '/' + k + '.csv';
+  const tapeFile = FOLDER + '/' + k + '.fita';
   program.FS.writeFile(tapeFile, tape.bytes);
   const [red, green, blue] = channels(look.colour);
-  program._pageTakeTelemetry(1);  // its rows from the replay's numbers, the CSV only its header (review.js)
   const made = program._pageAddGhost(k, red, green, blue);
   program.FS.unlink(tapeFile);
-  if (made < 0) {
-    program._pageTakeTelemetry(0);
-    return { refusal: REFUSALS[made] || 'o programa não a leu' };
-  }
-  const permissions = program.FS.ignorePermissions;
-  program.FS.ignorePermissions = true;  // the program's own files are unreadable to its file system (program.js)
-  const rows = takenRows(program, program.FS.readFile(csvFile));
-  program._pageTakeTelemetry(0);
-  program.FS.unlink(csvFile);
-  program.FS.ignorePermissions = permissions;
+  if (made < 0) return { refusal: REFUSALS[made] || 'o programa não a leu' };
+  const rows = takenRows(program, made);  // the ghost's numbers, taken as it was replayed
   return { ...tape, ...look, rows, parting: rows.length ? partingRow(first, rows) : null };
 }
 

@@ -1,7 +1,8 @@
 // The review of the tape being watched: its numbers frame by frame, as
 // `flightsim --replay TAPE --telemetry FILE.csv` writes them on the desktop,
-// computed by replaying the tape without a window (nothing new in the tape),
-// and downloaded as the same bytes. Shown under the picture while a tape is
+// taken by the watching program as it replays the tape for its timeline
+// (nothing new in the tape, and no replay of the review's own), and
+// downloaded as the same bytes. Shown under the picture while a tape is
 // watched.
 import { flightState, on, shown } from './run.js';
 import { createFlightsim, PROGRAM, runTool, SCENARIO_FOLDER } from './program.js';
@@ -197,41 +198,35 @@ function showMoment(rows, seconds) {
   readout.textContent = 'Quadro ' + row.quadro + ', ' + row.tempo_s.toFixed(2) + ' s: ' + words.join('; ');
 }
 
-// The CSV's name for a tape's: its own without .fita.
-export const csvName = (tapeName) => tapeName.replace(/\.fita$/, '') + '.csv';
+// The CSV's name for the tape PROGRAM watches, the program's own rule (the
+// desktop names each tape's CSV in a folder by it); '' when it watches none.
+export const csvName = (program) => program.UTF8ToString(program._pageCsvName());
 
-// The program run as --replay NAME --telemetry over FILES, TAPE (bytes)
-// the file NAME, PREPARE its instance first: the CSV's bytes, or {error}
-// with what the program said.
-async function telemetryRun(files, tape, name, prepare) {
-  const csv = csvName(name);
+// The CSV of TAPE (bytes, the file NAME) over FILES, written as CSV (the
+// name of the file it makes) by the program run as --replay NAME
+// --telemetry CSV: the desktop's bytes, {bytes}, or {error} with what the
+// program said.
+export async function csvOf(files, tape, name, csv) {
   const run = await runTool(createFlightsim, PROGRAM, { [TAPE_FOLDER]: { [name]: tape }, ['/' + SCENARIO_FOLDER]: files },
-                            ['--replay', name, '--telemetry', csv, '/' + SCENARIO_FOLDER], prepare);
+                            ['--replay', name, '--telemetry', csv, '/' + SCENARIO_FOLDER]);
   const path = TAPE_FOLDER + '/' + csv;
   if (!run.FS.analyzePath(path).exists) return { error: run.err.join(' ') || 'o programa não gravou os números' };
-  return { bytes: run.FS.readFile(path), tool: run.tool };
+  return { bytes: run.FS.readFile(path) };
 }
 
-// The rows of the telemetry PROGRAM kept (_pageTakeTelemetry), named by the
-// header of its CSV's BYTES.
-export function takenRows(program, bytes) {
-  const names = new TextDecoder().decode(bytes).split('\n')[0].split(',');
-  return rowsOf(names, new Float64Array(program.HEAPU8.buffer, program._pageTelemetryNumbers(),
-                                        program._pageTelemetryFrames() * names.length));
+// The rows of the telemetry PROGRAM took of TAPE (0 the watched one, K the
+// K-th compared: _pageTelemetryNumbers), named by its CSV's header, each
+// value the double its text reads back as; the program then lets its
+// numbers go. Null when it has none (no tape watched).
+export function takenRows(program, tape) {
+  const frames = program._pageTelemetryFrames(tape);
+  if (frames < 0) return null;
+  const names = program.UTF8ToString(program._pageTelemetryHeader()).trim().split(',');
+  const rows = rowsOf(names, new Float64Array(program.HEAPU8.buffer, program._pageTelemetryNumbers(tape),
+                                              frames * names.length));
+  program._pageLetTelemetryGo(tape);
+  return rows;
 }
-
-// The rows of TAPE (bytes, the file NAME) over FILES: {rows}, or {error}.
-// Replayed as --telemetry does, with its numbers kept in place of the CSV's
-// lines: the text of an hour takes seconds to make in the page, so it is
-// made only for a download (csvOf).
-export async function telemetryOf(files, tape, name) {
-  const made = await telemetryRun(files, tape, name, (tool) => tool._pageTakeTelemetry(1));
-  return made.error ? made : { rows: takenRows(made.tool, made.bytes) };
-}
-
-// The CSV of TAPE (bytes, the file NAME) over FILES, the desktop's bytes:
-// {bytes}, or {error}.
-export const csvOf = (files, tape, name) => telemetryRun(files, tape, name, () => {});
 
 // The run being reviewed, and its telemetry once computed.
 let reviewed = null;
@@ -259,16 +254,21 @@ async function review(run) {
 }
 
 async function reviewing(entry) {
-  const { run, name } = entry;
+  const { run } = entry;
   downloadButton.disabled = true;
-  state.textContent = 'Calculando os números do voo, quadro a quadro…';
-  const telemetry = await telemetryOf(run.files, run.tape, name);
+  state.textContent = '';
+  // The program starts as soon as its run is announced (run.js), and the
+  // replay for its timeline takes the rows: they are there by the time this
+  // goes on.
+  await null;
   if (reviewed !== entry) return;
-  if (telemetry.error) {
-    state.textContent = 'Os números do voo não puderam ser calculados: ' + telemetry.error;
+  const rows = takenRows(run.program, 0);
+  if (!rows) {
+    state.textContent = 'Os números do voo não puderam ser calculados: o programa não reproduziu a fita ' +
+      '(os avisos abaixo da imagem dizem por quê).';
     return;
   }
-  const { rows } = telemetry;
+  entry.csvName = csvName(run.program);
   state.textContent = rows.length + ' quadros, cada um com o tempo, a posição, a direção, a ' +
     'velocidade, as taxas, a altura e a câmera; abre numa planilha.';
   downloadButton.disabled = false;
@@ -320,11 +320,11 @@ downloadButton.addEventListener('click', async () => {
   if (!entry.csv) {
     downloadButton.disabled = true;
     downloadButton.textContent = 'Preparando o CSV…';
-    entry.csv = await csvOf(entry.run.files, entry.run.tape, entry.name);
+    entry.csv = await csvOf(entry.run.files, entry.run.tape, entry.name, entry.csvName);
     downloadButton.textContent = 'Baixar os números (CSV)';
     if (reviewed === entry) downloadButton.disabled = false;
   }
-  if (entry.csv.bytes) download(csvName(entry.name), entry.csv.bytes);
+  if (entry.csv.bytes) download(entry.csvName, entry.csv.bytes);
   else state.textContent = 'O CSV não pôde ser feito: ' + entry.csv.error;
 });
 

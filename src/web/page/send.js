@@ -4,7 +4,6 @@
 // where there is one, else copied and shown; the files themselves for a link
 // too long for mail and chat; and "Baixar a fita".
 import { on, shown, shownTape, shownTapePath } from './run.js';
-import { TAPE } from './program.js';
 import { editedScenario } from './editor.js';
 import { LINK_LIMIT, linkOf } from './links.js';
 import { clockTime } from './status.js';
@@ -45,7 +44,7 @@ function whatIsOnScreen() {
   return { files: run.files, tape, compared, what };
 }
 
-let sent = { files: {}, tape: null };
+let sent = { files: {}, tape: null, compared: [], what: '' };
 let sentNotice = null;  // what the page said of the last sending
 
 // What was sent was what was on screen then: a new run puts it away.
@@ -59,7 +58,7 @@ const say = (text) => { notice.textContent = sentNotice = text; };
 
 async function send() {
   const { files, tape, compared, what } = whatIsOnScreen();
-  sent = { files, tape };
+  sent = { files, tape, tapeName: tape && shownTapePath().split('/').pop(), compared: compared || [], what };
   const link = await linkOf(files, tape, compared);
   filesButton.hidden = true;
   if (link.length > LINK_LIMIT) {
@@ -94,10 +93,25 @@ async function send() {
   }
 }
 
-// The files of what was sent last: the scenario's, and the tape.
-function sendFiles() {
-  for (const [name, bytes] of Object.entries(sent.files)) download(name, bytes);
-  if (sent.tape) download(TAPE, sent.tape);
+// The files of what was sent last: the scenario's, the tape, and the tapes
+// compared with it, each under its own name, as "Baixar a fita" names the
+// tape (opened together, the first tape is watched and the others compared
+// with it).
+// Browsers drop downloads that come too fast one after another (Chromium
+// keeps some ten of a burst): each file goes this long after the one before,
+// what is happening said meanwhile.
+const DOWNLOAD_PACE_MS = 250;
+async function sendFiles() {
+  const files = [...Object.entries(sent.files).map(([name, bytes]) => ({ name, bytes })),
+                 ...(sent.tape ? [{ name: sent.tapeName, bytes: sent.tape }] : []), ...sent.compared];
+  filesButton.disabled = true;
+  for (const [k, { name, bytes }] of files.entries()) {
+    if (k) await new Promise((resolve) => setTimeout(resolve, DOWNLOAD_PACE_MS));
+    say('Baixando os arquivos: ' + (k + 1) + ' de ' + files.length + '…');
+    download(name, bytes);
+  }
+  say('Baixados ' + files.length + ' arquivos: ' + sent.what + '.');
+  filesButton.disabled = false;
 }
 
 // The tape as far as it is written (all of it once q has ended the flight),
