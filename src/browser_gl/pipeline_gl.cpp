@@ -5,6 +5,7 @@
 // an infinite viewer), unlit in the vertices' colours, and unlit textured
 // (GL_REPLACE, the one texture mode it uses), with or without the alpha
 // test (GL_GREATER, the one it uses).
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -94,18 +95,78 @@ const char ALPHA_TESTED_FRAGMENT_SHADER[] =
 
 enum Way { LIT, COLOURED, TEXTURED, ALPHA_TESTED };
 
+// The uniforms the programs have, each with its count of floats: a draw sets
+// those of its program.
+enum UniformName {
+    MODEL_VIEW,
+    PROJECTION,
+    NORMAL_MATRIX,
+    LIGHT_MODEL_AMBIENT,
+    MATERIAL_AMBIENT,
+    MATERIAL_DIFFUSE,
+    MATERIAL_SPECULAR,
+    MATERIAL_SHININESS,
+    MATERIAL_EMISSION,
+    LIGHT_AMBIENT,
+    LIGHT_DIFFUSE,
+    LIGHT_SPECULAR,
+    LIGHT_POSITION,
+    ALPHA_REFERENCE,
+    UNIFORM_COUNT
+};
+const struct {
+    const char* name;
+    int floats;
+} UNIFORMS[UNIFORM_COUNT] = {
+    {"u_modelView", 16},         {"u_projection", 16},      {"u_normalMatrix", 9},     {"u_lightModelAmbient", 4},
+    {"u_materialAmbient", 4},    {"u_materialDiffuse", 4},  {"u_materialSpecular", 4}, {"u_materialShininess", 1},
+    {"u_materialEmission", 4},   {"u_lightAmbient0", 4},    {"u_lightDiffuse0", 4},    {"u_lightSpecular0", 4},
+    {"u_lightPosition0", 4},     {"u_alphaReference", 1},
+};
+
+// A uniform of a program as last set: a program keeps its uniforms' values
+// from one use to the next, so a draw sends only those that changed (each
+// call costs the page's main thread some microseconds, and a frame draws the
+// terrain in some hundreds of pieces).
+struct Uniform {
+    GLint location = -1;
+    bool located = false, set = false;
+    float values[16];
+};
+
 struct Program {
     GLuint program = 0;
-    std::map<std::string, GLint> uniforms;
-    GLint uniform(const char* name)
-    {
-        auto found = uniforms.find(name);
-        if (found == uniforms.end())
-            found = uniforms.emplace(name, glGetUniformLocation(program, name)).first;
-        return found->second;
-    }
+    Uniform uniforms[UNIFORM_COUNT];
 };
 std::map<Way, Program> programs;
+GLuint programInUse = 0;
+
+void setUniform(Program& program, UniformName name, const float* values)
+{
+    Uniform& uniform = program.uniforms[name];
+    const int floats = UNIFORMS[name].floats;
+    if (!uniform.located) {
+        uniform.location = glGetUniformLocation(program.program, UNIFORMS[name].name);
+        uniform.located = true;
+    }
+    if (uniform.set && std::memcmp(uniform.values, values, floats * sizeof(float)) == 0)
+        return;
+    std::memcpy(uniform.values, values, floats * sizeof(float));
+    uniform.set = true;
+    switch (floats) {
+    case 1: glUniform1f(uniform.location, values[0]); break;
+    case 4: glUniform4fv(uniform.location, 1, values); break;
+    case 9: glUniformMatrix3fv(uniform.location, 1, GL_FALSE, values); break;
+    default: glUniformMatrix4fv(uniform.location, 1, GL_FALSE, values); break;
+    }
+}
+
+void useProgram(const Program& program)
+{
+    if (programInUse != program.program)
+        glUseProgram(program.program);
+    programInUse = program.program;
+}
 
 GLuint compiledShader(GLenum type, const char* source)
 {
@@ -165,17 +226,17 @@ void setLighting(Program& program)
     const Lighting& l = fixed.lighting;
     float normals[9];
     normalMatrix(fixed.modelView.back(), normals);
-    glUniformMatrix3fv(program.uniform("u_normalMatrix"), 1, GL_FALSE, normals);
-    glUniform4fv(program.uniform("u_lightModelAmbient"), 1, l.modelAmbient);
-    glUniform4fv(program.uniform("u_materialAmbient"), 1, l.materialAmbient);
-    glUniform4fv(program.uniform("u_materialDiffuse"), 1, l.materialDiffuse);
-    glUniform4fv(program.uniform("u_materialSpecular"), 1, l.materialSpecular);
-    glUniform1f(program.uniform("u_materialShininess"), l.materialShininess);
-    glUniform4fv(program.uniform("u_materialEmission"), 1, l.materialEmission);
-    glUniform4fv(program.uniform("u_lightAmbient0"), 1, l.lightAmbient);
-    glUniform4fv(program.uniform("u_lightDiffuse0"), 1, l.lightDiffuse);
-    glUniform4fv(program.uniform("u_lightSpecular0"), 1, l.lightSpecular);
-    glUniform4fv(program.uniform("u_lightPosition0"), 1, l.lightPosition);
+    setUniform(program, NORMAL_MATRIX, normals);
+    setUniform(program, LIGHT_MODEL_AMBIENT, l.modelAmbient);
+    setUniform(program, MATERIAL_AMBIENT, l.materialAmbient);
+    setUniform(program, MATERIAL_DIFFUSE, l.materialDiffuse);
+    setUniform(program, MATERIAL_SPECULAR, l.materialSpecular);
+    setUniform(program, MATERIAL_SHININESS, &l.materialShininess);
+    setUniform(program, MATERIAL_EMISSION, l.materialEmission);
+    setUniform(program, LIGHT_AMBIENT, l.lightAmbient);
+    setUniform(program, LIGHT_DIFFUSE, l.lightDiffuse);
+    setUniform(program, LIGHT_SPECULAR, l.lightSpecular);
+    setUniform(program, LIGHT_POSITION, l.lightPosition);
 }
 
 bool colourArray = false;  // whether the colours come from an array, not the current colour
@@ -192,13 +253,13 @@ void DrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     const Way way = presentWay();
     Program& program = programFor(way);
-    glUseProgram(program.program);
-    glUniformMatrix4fv(program.uniform("u_modelView"), 1, GL_FALSE, fixed.modelView.back().m);
-    glUniformMatrix4fv(program.uniform("u_projection"), 1, GL_FALSE, fixed.projection.back().m);
+    useProgram(program);
+    setUniform(program, MODEL_VIEW, fixed.modelView.back().m);
+    setUniform(program, PROJECTION, fixed.projection.back().m);
     if (way == LIT)
         setLighting(program);
     if (way == ALPHA_TESTED)
-        glUniform1f(program.uniform("u_alphaReference"), fixed.alphaReference);
+        setUniform(program, ALPHA_REFERENCE, &fixed.alphaReference);
     if (!colourArray)
         glVertexAttrib4fv(COLOUR, current.colour);
     glDrawArrays(mode, first, count);

@@ -6,7 +6,8 @@
 // the kept one. The canvas given another size, or the whole screen, draws
 // the desktop's stretched frame at that window size, and a tape records the
 // size. Touch events sent as a touch screen sends them fly the same flight,
-// byte for byte, as the mouse and the keyboard.
+// byte for byte, as the mouse and the keyboard. Nothing of the page moves
+// while it loads, on a phone's, a tablet's or a laptop's screen.
 // Usage: node screen_test.mjs [PAGE_DIR] (build-web/page, built if it is not there)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -459,11 +460,44 @@ async function touch(browser, base) {
   await page.close();
 }
 
+// Nothing of the page moves while it loads and the first flight starts, on
+// a phone's, a tablet's and a laptop's screen (the first two touch
+// screens, with the row of keys): every layout shift the browser reports
+// from the navigation until the flight flies, its keys' buttons and the
+// state's words there, and a rendering after, is a failure that names what
+// moved.
+const SCREENS = [['telefone', 412, 823, true], ['tablet', 768, 1024, true], ['notebook', 1366, 768, false]];
+async function stillLayout(browser, base) {
+  for (const [name, width, height, touchScreen] of SCREENS) {
+    const page = await newPage(browser);
+    await page.emulate({ viewport: { width, height, isMobile: touchScreen, hasTouch: touchScreen },
+                         userAgent: await browser.userAgent() });
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShifts = [];
+      const named = (node) => node ? node.id ? '#' + node.id : node.nodeName.toLowerCase() +
+        (node.className ? '.' + node.className : '') : 'um no ja fora da pagina';
+      new PerformanceObserver((shifts) => window.layoutShifts.push(...shifts.getEntries().map((shift) =>
+        shift.value.toFixed(4) + ' (' + shift.sources.map((source) => named(source.node)).join(', ') + ')')))
+        .observe({ type: 'layout-shift', buffered: true });
+    });
+    await page.goto(base);
+    await runAfter(page, 0);
+    await page.waitForFunction((touchScreen) => /^Voando/.test(document.getElementById('status').textContent) &&
+      (!touchScreen || document.querySelector('.key-row button')), {}, touchScreen);
+    const shifts = await page.evaluate(() => new Promise(requestAnimationFrame).then(() =>
+      new Promise(requestAnimationFrame)).then(() => window.layoutShifts));
+    check(shifts.length === 0, name + ' (' + width + ' x ' + height + '): nada se move enquanto a pagina carrega e o voo ' +
+          'comeca' + (shifts.length ? ': ' + shifts.join('; ') : ''));
+    await page.close();
+  }
+}
+
 const server = await serve(pageDir);
 const base = 'http://127.0.0.1:' + server.address().port + '/';
 const browser = await launch();
 try {
   await earlyStart(browser, base);
+  await stillLayout(browser, base);
   await offline(browser);
   await largerPicture(browser, base);
   await touch(browser, base);

@@ -195,11 +195,31 @@ function keepDepthBits(gl) {
   const getParameter = gl.getParameter;
   gl.getParameter = function (name) { return name === gl.DEPTH_BITS ? depthBits : getParameter.call(this, name); };
 }
-let earlyCanvas = canvasWithContext();
+// Made once the page's first paint is on the screen, which it would hold
+// back else: a first context keeps the main thread and the GPU's process
+// busy (a quarter to half a second on a software renderer), while the
+// program is still on its way. Made at once when the first run comes first;
+// where the browser does not tell of its paints, after the next rendering.
+let earlyCanvas = null;
+let earlyCanvasMade = false;
+function makeEarlyCanvas() {
+  if (!earlyCanvasMade) earlyCanvas = canvasWithContext();
+  earlyCanvasMade = true;
+}
+if (PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+  new PerformanceObserver((paints, observer) => {
+    if (!paints.getEntriesByName('first-contentful-paint').length) return;
+    observer.disconnect();
+    setTimeout(makeEarlyCanvas, 0);
+  }).observe({ type: 'paint', buffered: true });
+} else {
+  requestAnimationFrame(() => setTimeout(makeEarlyCanvas, 0));
+}
 
 // The canvas with its context for the first run, in place of OLD and with
 // its attributes; null after that, and where WebGL failed.
 export function takeEarlyCanvas(old) {
+  makeEarlyCanvas();
   const canvas = earlyCanvas;
   earlyCanvas = null;
   // Setting a size, even the same, would make the context's buffers anew.

@@ -8,14 +8,6 @@ import { on, shown } from './run.js';
 const screenBox = document.getElementById('screen');
 let watchedCanvas = null;
 
-// The canvas in a box of its own inside the one that goes full screen: the
-// runtime sizes a canvas by its own rules when its parent is full screen.
-const pictureBox = document.createElement('div');
-pictureBox.className = 'picture';
-const canvasAtFirst = document.getElementById('canvas');
-canvasAtFirst.replaceWith(pictureBox);
-pictureBox.appendChild(canvasAtFirst);
-
 // The program's window the size of the canvas on the page, in CSS pixels.
 function fitProgramWindow() {
   const program = shown() && shown().program;
@@ -38,16 +30,12 @@ on('run', (run) => {
 });
 
 // The picture on the whole screen, the keys still the program's; Escape, as
-// the browser says, brings the page back.
-function fullScreenButton() {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'fullscreen';
-  button.textContent = 'Tela cheia';
-  button.addEventListener('click', async () => {
-    await screenBox.requestFullscreen();
-    if (shown()) shown().program.canvas.focus();
-  });
-  document.getElementById('toolbar').appendChild(button);
-}
-if (document.fullscreenEnabled) fullScreenButton();
+// the browser says, brings the page back. The button is in the page from
+// the start, so that nothing moves when this module comes; a browser that
+// cannot show an element on the whole screen hides it.
+const fullScreenButton = document.getElementById('fullscreen');
+fullScreenButton.hidden = !document.fullscreenEnabled;
+fullScreenButton.addEventListener('click', async () => {
+  await screenBox.requestFullscreen();
+  if (shown()) shown().program.canvas.focus();
+});

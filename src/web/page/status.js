@@ -23,7 +23,7 @@ export function stateWords(state) {
   switch (state.mode) {
     case 'none':
     case 'starting':
-      return ['Começando…', ''];
+      return ['Começando…', 'O voo começa assim que o programa chegar.'];
     case 'flying':
       return state.paused ? ['Pausado — gravando o voo: ' + time, 'Pausado: ' + RESUME]
                           : ['Voando — gravando o voo: ' + time, 'q termina o voo; Enviar manda o voo gravado.'];
@@ -52,6 +52,7 @@ function show() {
   if (nextStep.textContent !== next) nextStep.textContent = next;
 }
 
+show();
 let timer = null;
 on('run', () => {
   show();

@@ -100,15 +100,12 @@ function typeKey(key) {
                                                    bubbles: true, cancelable: true }));
 }
 
-// The row of keys, there from the start (its height kept, so that nothing
-// moves when its buttons come) and filled with the first run, the first
-// program the page has, from the program's key table (its _pageKeyButtons:
-// the key, what it does, whether it shows only while a tape is watched).
-const row = document.createElement('div');
-row.className = 'key-row';
-row.setAttribute('role', 'group');
-row.setAttribute('aria-label', 'Teclas do programa');
-document.getElementById('screen').appendChild(row);
+// The row of keys, in the page from the start (its height kept, so that
+// nothing moves when its buttons come: screen.css) and filled with the first
+// run, the first program the page has, from the program's key table (its
+// _pageKeyButtons: the key, what it does, whether it shows only while a tape
+// is watched).
+const row = document.getElementById('key-row');
 
 function keyButtons(program) {
   const whileWatching = [];
