@@ -8,7 +8,7 @@
 double toRadians(double degrees)
 {
     // 1 / 180 on the 64-bit grid, as the constant 1.0L / 180.0L is on x86.
-    const Extended oneOver180 = extendedConstant(0xb.60b60b60b60b60bp-11L);
+    constexpr Extended oneOver180 = extendedConstant(0xb.60b60b60b60b60bp-11L);
     return static_cast<double>(Extended(degrees) * PI * oneOver180);
 }
 

@@ -9,8 +9,8 @@
 //   offsets are float, and so are the sines, cosines and rotation coefficients
 //   of the flight step: the printed echo and step report depend on exactly those
 //   roundings. Products that the numbers demand in extended precision use
-//   Extended (scenario/extended.h): long double on x86-64, its 64-bit
-//   significand reproduced where long double is wider.
+//   Extended (scenario/extended.h): long double on x86, the same format done
+//   in integer arithmetic elsewhere.
 // - Heights and extents are int as read; anything derived from them that could
 //   overflow an int (an extent, a coordinate, a normal) is computed as long long.
 

@@ -19,8 +19,10 @@ const pageDir = pageFolder(process.argv[2]);
 // 81 KB of it the part of the program's WebAssembly that the first frame
 // needs (the rest comes after it) and 20 KB its script, the page's modules
 // minified: the limit keeps it from growing, and from the later part
-// coming before the first frame (24 KB more).
-const FIRST_FRAME_LIMIT = 128 * 1024;
+// coming before the first frame (24 KB more). 129 KB since the flight
+// step's extended products are done in integers (0.9 KB of WebAssembly
+// that makes an hour's replay nine times quicker in the page).
+const FIRST_FRAME_LIMIT = 129 * 1024;
 const LATER_PART = '/flightsim.deferred.wasm';
 
 // The paths a first visit to ADDRESS (a fresh profile) fetched until its
