@@ -149,6 +149,16 @@ void showMove(Flight& flight, const Listing& listed, bool listChanged)
         window.askFrame();
 }
 
+// The frames the whole tape hands out, its runs counted out.
+long long tapedFrames(const Tape& tape)
+{
+    long long frames = 0;
+    for (const TapeEvent& event : tape.events)
+        if (event.kind == TapeEventKind::Frame || event.kind == TapeEventKind::TickFrame)
+            frames += event.count;
+    return frames;
+}
+
 }  // namespace
 
 void buildTimeline(const Flight& flight, Timeline& timeline, bool takesTelemetry)
@@ -170,8 +180,12 @@ void buildTimeline(const Flight& flight, Timeline& timeline, bool takesTelemetry
     Listing listed{};
     bool listChanged = false;
     Telemetry telemetry{};
-    if (takesTelemetry)
+    if (takesTelemetry) {
         startTelemetry(telemetry, nullptr, &timeline.telemetry);
+        // Room for every frame's numbers at once: an hour's forty megabytes
+        // grown a doubling at a time would be copied about as many again.
+        timeline.telemetry.reserve(size_t(tapedFrames(*flight.player->tape)) * TELEMETRY_COLUMNS);
+    }
     timeline.moments.push_back(momentOf(*scratch, listed));
     for (PlayedEvent played;;) {
         const Marked previous = markedOf(scratch->state);

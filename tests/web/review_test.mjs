@@ -106,14 +106,14 @@ await testPage(pageDir, 'todos os testes da revisao passaram', async (browser, b
     line.split(',').map((field, k) => [names[k], field === '' ? NaN : Number(field)])));
   const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
   const MOMENTS = [0, 0.005, 0.43, 4.37, 10, 21.63, 1000];
-  const { plotted, table } = await page.evaluate(async (moments) => {
+  const { plotted, table } = await page.evaluate(async (moments, names) => {
     const { plotValues, reviewedRows, rowAt } = await import('/review.js');
     const { shown } = await import('/run.js');
     const rows = await reviewedRows(shown());
     const exactly = (v) => (Object.is(v, -0) ? '-0' : String(v));
-    return { table: rows.map((row) => Object.entries(row).map(([name, v]) => name + '=' + exactly(v)).join(',')),
+    return { table: rows.map((row) => names.map((name) => name + '=' + exactly(row[name])).join(',')),
              plotted: moments.map((seconds) => { const row = rowAt(rows, seconds); return [row.quadro, ...plotValues(row)]; }) };
-  }, MOMENTS);
+  }, MOMENTS, names);
   const expectedTable = rows.map((row) => Object.entries(row).map(([name, v]) => name + '=' + exactly(v)).join(','));
   const firstOff = expectedTable.findIndex((line, k) => line !== table[k]);
   check(table.length === expectedTable.length && firstOff < 0,

@@ -96,16 +96,33 @@ function heading(row) {
   return degrees < 0 ? degrees + 360 : degrees;
 }
 
-// The rows of NUMBERS (a Float64Array, a frame after another) as objects
-// named by the CSV's header NAMES, the values its text reads back as.
+// The rows of NUMBERS (a Float64Array, a frame after another), each a view
+// of its frame's numbers with a property for each of the CSV's header NAMES,
+// the values its text reads back as. A view, not an object holding fifteen
+// numbers: an hour of frames would be five million numbers to make, and to
+// collect, before the first plot.
 function rowsOf(names, numbers) {
+  const row = rowOf(names);
   const rows = new Array(Math.floor(numbers.length / names.length));
-  for (let k = 0, at = 0; k < rows.length; ++k) {
-    const row = {};
-    for (const name of names) row[name] = numbers[at++];
-    rows[k] = row;
-  }
+  for (let k = 0; k < rows.length; ++k) rows[k] = new row(numbers, k * names.length);
   return rows;
+}
+
+// The kind of row of a header's NAMES, made once for each header.
+const rowKinds = new Map();
+function rowOf(names) {
+  const key = names.join(',');
+  if (rowKinds.has(key)) return rowKinds.get(key);
+  class Row {
+    constructor(numbers, at) {
+      this.numbers = numbers;
+      this.at = at;
+    }
+  }
+  names.forEach((name, k) => Object.defineProperty(Row.prototype, name, {
+    get() { return this.numbers[this.at + k]; }, enumerable: true }));
+  rowKinds.set(key, Row);
+  return Row;
 }
 
 // The row the picture shows at SECONDS of the tape: the last frame drawn
@@ -222,8 +239,9 @@ export function takenRows(program, tape) {
   const frames = program._pageTelemetryFrames(tape);
   if (frames < 0) return null;
   const names = program.UTF8ToString(program._pageTelemetryHeader()).trim().split(',');
+  // Copied out (one copy, of the memory as it is) before the program lets them go.
   const rows = rowsOf(names, new Float64Array(program.HEAPU8.buffer, program._pageTelemetryNumbers(tape),
-                                              frames * names.length));
+                                              frames * names.length).slice());
   program._pageLetTelemetryGo(tape);
   return rows;
 }
