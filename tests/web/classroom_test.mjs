@@ -280,6 +280,12 @@ async function controlSizes() {
       .map(([name, box]) => name + ' ' + Math.round(box.width) + 'x' + Math.round(box.height)), least);
     check(small.length === 0, 'cada controle tem ao menos ' + least + ' x ' + least + (touch ? ' num toque' : ' com mouse') +
           ': ' + small.join(', '));
+    // A summary without its marker reads as a plain heading: nothing says it opens.
+    const unmarked = await page.evaluate(() => [...document.querySelectorAll('summary')]
+      .filter((summary) => summary.getClientRects().length > 0 && getComputedStyle(summary).display !== 'list-item')
+      .map((summary) => summary.textContent.trim()));
+    check(unmarked.length === 0, 'cada summary mostra o triangulo que diz que abre' + (touch ? ' num toque' : ' com mouse') +
+          ': ' + (unmarked.join(', ') || 'todos'));
     if (touch) {
       // Evaluated by the tests' own hand: the page's policy takes no script from elsewhere.
       await page.evaluate(fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8'));
